@@ -1,0 +1,65 @@
+#pragma once
+// What the windows share. Made once in main and handed to each window by reference; there are no
+// other mutable globals. The two images take their memory lazily, so a new SharedState is cheap.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "show/ByteImage.h"
+#include "show/Color.h"
+#include "show/ColorModes.h"
+#include "show/Show.h"
+
+namespace ledshow {
+
+constexpr size_t kBufferCells = static_cast<size_t>(kMapSide) * kMapSide;  // index x * 1024 + y
+
+// The colours picked on the main window and the Light Effects tab's swatches, which the colour
+// mode seeds (their own controls arrive with that tab).
+struct ColorState {
+    TColor left = kRed;
+    TColor right = kBlack;
+    TColor pen = kRed;
+    TColor colorSelect = kRed;  // the "Color Select" picker's value
+    std::array<TColor, kColorPanelCount> panels = kStandardPanelColors;
+    std::array<bool, kColorPanelCount> panelEnabled{};
+    TColor light = kRed;
+    TColor autoFore = kRed;
+    TColor autoBack = kBlack;
+    int lightIndex = 0, foreIndex = 0, backIndex = 1;  // the swatch captioned "="
+    std::array<TColor, 24> lightSwatches{};
+    std::array<TColor, 8> foreSwatches{};
+    std::array<TColor, 8> backSwatches{};
+    bool lColorModeEnabled = false;
+    bool alFuncEnabled = false;
+    int alFuncItem = 0;
+    std::string lFirstColor, lLastColor;
+};
+
+class SharedState {
+public:
+    explicit SharedState(size_t imageCapacity = kImageCapacity)
+        : show(imageCapacity), outputImage(imageCapacity) {}
+    SharedState(const SharedState&) = delete;
+    SharedState& operator=(const SharedState&) = delete;
+
+    Show show;
+    ByteImage outputImage;
+    std::vector<TColor> editBuffer = std::vector<TColor>(kBufferCells, 0);
+    std::vector<TColor> backBuffer = std::vector<TColor>(kBufferCells, 0);
+    ColorState colors;
+    std::string currentPalette = "/";
+    std::string paletteList;
+    std::vector<uint8_t> addTextStream;  // the rendered Add Text bitmap on its way to the canvas
+    int canvasZoom = 1;
+    int flashPreviewScale = 2;
+    std::string projectFileName;
+
+    const SignGeometry& geometry() const { return show.geometry; }
+
+    // Sets the left/right colours, the panels and seeds the swatches for the current colour mode.
+    void applyColorModeControls();
+};
+
+}  // namespace ledshow

@@ -1,0 +1,37 @@
+#pragma once
+// Frame list operations of the main window and the append procedure every frame writer follows.
+// Each returns what happened so the window knows whether to refresh or tell the user.
+#include <cstdint>
+#include <span>
+
+#include "show/ByteImage.h"
+#include "show/Show.h"
+
+namespace ledshow {
+
+enum class FrameOp { Done, Nothing, Refused };
+
+// A black frame after the current one, which becomes current.
+FrameOp insertFrame(Show& show);
+// Removes the current frame; the following frame becomes current.
+FrameOp deleteFrame(Show& show);
+FrameOp cutFrame(Show& show);
+void copyFrame(Show& show);
+// The clipboard's frame after the current one, which becomes current.
+FrameOp pasteFrame(Show& show);
+FrameOp frameUp(Show& show);
+FrameOp frameDown(Show& show);
+// After the user confirmed: one black frame, speed 9, first 10,000,001 bytes of both images cleared.
+void deleteAllFrames(Show& show, ByteImage& output);
+void setShowSpeed(Show& show, int speed);
+// Clears every pixel whose mask entry (x * 1024 + y) is 0 in every frame.
+void applyMaskFilter(Show& show, std::span<const uint8_t> pixelMask);
+
+// Appending frames: check room for n more, fill pendingFramePixels(show, 0..n-1), then commit.
+bool canAppendFrames(const Show& show, uint64_t n);
+std::span<uint8_t> pendingFramePixels(Show& show, uint32_t i);
+void commitAppendedFrames(Show& show, uint32_t n, bool makeCurrent);
+// One frame in one call; false (show unchanged) when it does not fit.
+bool appendFrame(Show& show, std::span<const uint8_t> pixels, bool makeCurrent);
+
+}  // namespace ledshow

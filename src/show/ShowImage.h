@@ -1,0 +1,57 @@
+#pragma once
+// The show as one byte image: a 20-byte header, then frame records one after another.
+//   header: byte 0 = 0, bytes 1..4 FrameCount, bytes 5..8 UsedSize (both little-endian),
+//           byte 9 Speed (1..10), bytes 10..19 = 0
+//   record k at 20 + k * (P + 2): two tag bytes, then the red, green and blue planes
+//           (as many as the mode has), each W x H bytes with pixel (x, y) at x * H + y.
+// Whoever writes bytes past UsedSize directly must call markWritten(); the header setters do it.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "show/ByteImage.h"
+#include "show/Geometry.h"
+
+namespace ledshow {
+
+constexpr uint32_t kShowHeaderSize = 20;
+constexpr uint32_t kMaxFrames = 65535;
+// Insert moves the 99 bytes that follow UsedSize along with the records, so growth keeps that much
+// room free below the capacity.
+constexpr uint32_t kInsertTail = 99;
+
+class ShowImage : public ByteImage {
+public:
+    using ByteImage::ByteImage;
+
+    uint32_t frameCount() const;
+    void setFrameCount(uint32_t n);
+    uint32_t usedSize() const;
+    void setUsedSize(uint32_t n);
+    uint8_t speed() const { return at(9); }
+    void setSpeed(uint8_t s);
+
+    static uint64_t recordOffset(uint64_t k, const SignGeometry& g) {
+        return kShowHeaderSize + k * g.recordSize();
+    }
+    // Pixel bytes of record k (P bytes, after the two tag bytes).
+    std::span<uint8_t> framePixels(uint32_t k, const SignGeometry& g);
+    std::span<const uint8_t> framePixels(uint32_t k, const SignGeometry& g) const;
+
+    // True when a show of this many frames and bytes still fits (65,535 frames, and the capacity
+    // with Insert's tail).
+    bool fits(uint64_t frames, uint64_t usedSize) const {
+        return frames <= kMaxFrames && usedSize + kInsertTail <= capacity();
+    }
+
+    // A new show: one black frame, UsedSize P + 22, speed 9; all earlier bytes are cleared.
+    void resetToNewShow(const SignGeometry& g);
+};
+
+// What the user is told when a show cannot grow.
+std::string growthRefusedText(uint64_t frames);
+
+// Memory-use text of the status bar: "<pct>% memory used (<kb>)KBytse".
+std::string memoryUseText(uint32_t usedSize);
+
+}  // namespace ledshow
