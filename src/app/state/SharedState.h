@@ -10,6 +10,7 @@
 #include "show/Color.h"
 #include "show/ColorModes.h"
 #include "show/Show.h"
+#include "show/WiringData.h"
 
 namespace ledshow {
 
@@ -49,6 +50,7 @@ public:
     std::vector<TColor> editBuffer = std::vector<TColor>(kBufferCells, 0);
     std::vector<TColor> backBuffer = std::vector<TColor>(kBufferCells, 0);
     ColorState colors;
+    WiringData wiring;
     std::string currentPalette = "/";
     std::string paletteList;
     std::vector<uint8_t> addTextStream;  // the rendered Add Text bitmap on its way to the canvas
