@@ -25,3 +25,11 @@ struct SignGeometry {
 };
 
 }  // namespace ledshow
+
+namespace ledshow {
+// The message editors are offered for signs whose height is a multiple of 16 and whose width is at
+// least 48 and a multiple of 8.
+inline bool messageModuleFits(const SignGeometry& g) {
+    return g.height > 0 && g.height % 16 == 0 && g.width >= 48 && g.width % 8 == 0;
+}
+}  // namespace ledshow
