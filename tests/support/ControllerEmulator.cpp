@@ -87,14 +87,17 @@ void ControllerEmulator::setScript(const EmulatorScript& script) {
 void ControllerEmulator::sendToHost(const std::vector<uint8_t>& bytes) { writeAll(master_, bytes.data(), bytes.size()); }
 
 void ControllerEmulator::waitQuiet(int quietMs) {
-    int64_t limit = nowUs() + 10'000'000;
+    // Bytes the program wrote may still be on their way through the pseudo-terminal, so quiet is
+    // counted from the call as well as from the last byte.
+    const int64_t start = nowUs();
+    int64_t limit = start + 10'000'000;
     while (nowUs() < limit) {
         int pending = 0;
         ::ioctl(master_, FIONREAD, &pending);
         bool quiet;
         {
             std::lock_guard lock(mutex_);
-            quiet = pending == 0 && !busy_ && nowUs() - lastByteUs_ >= quietMs * 1000;
+            quiet = pending == 0 && !busy_ && nowUs() - std::max(lastByteUs_, start) >= quietMs * 1000;
         }
         if (quiet) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -49,7 +49,7 @@ public:
     // Bytes sent to the program out of turn (a late answer to an earlier command).
     void sendToHost(const std::vector<uint8_t>& bytes);
     // Waits until nothing has arrived for quietMs and nothing is left to read.
-    void waitQuiet(int quietMs = 40);
+    void waitQuiet(int quietMs = 50);
 
     // Everything received so far, in order.
     std::vector<uint8_t> log() const;
