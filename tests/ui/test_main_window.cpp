@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "support/QtApp.h"
+#include "support/ScriptedPrompts.h"
+#include "support/ShowFixtures.h"
+#include "show/forms/ColorPanelWidget.h"
+#include "show/forms/MainForm.h"
+
+using namespace ledshow;
+
+namespace {
+
+// What sign setup's OK leaves behind, without its dialog.
+void setUpSign(MainForm& w, int width, int height, int mode, int frames = 1) {
+    SharedState& st = w.state();
+    test::fillShow(st.show, SignGeometry{uint16_t(width), uint16_t(height), uint8_t(mode)}, frames);
+    w.syncFrameScroll();
+    w.enableShowControls();
+    w.applyColorModeControls();
+    w.refresh(MainForm::RefreshStart::SelectFrame, true);
+}
+
+struct MainWindowTest : ::testing::Test {
+    QApplication& app = test::qtApp();
+    SharedState state{1 << 20};
+    test::ScriptedPrompts prompts;
+    MainForm w{state, prompts};
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithEveryShowControlDisabled) {
+    EXPECT_EQ(w.windowTitle(), "DOVRA SOFT V2.22");
+    auto& a = w.actions();
+    for (QAction* act : {a.insertFrame, a.deleteFrame, a.cutFrame, a.pasteFrame, a.frameUp, a.fileSave, a.send,
+                         a.demo, a.orvin, a.pen, a.zoomIn, a.deleteAllFrames, a.applyMaskFilter})
+        EXPECT_FALSE(act->isEnabled()) << act->text().toStdString();
+    EXPECT_TRUE(a.about->isEnabled());
+    EXPECT_TRUE(a.newShow->isEnabled());
+    EXPECT_TRUE(w.imageScroll()->isEnabled());
+    EXPECT_EQ(w.imageScroll()->maximum(), 0);
+    EXPECT_EQ(state.show.frameCount, 1);
+    EXPECT_FALSE(w.timer1()->isActive());
+    EXPECT_FALSE(w.cbProg()->isEnabled());
+    // Every icon-only button names its command for tooltips and accessibility tools.
+    for (QAction* act : {a.newShow, a.open, a.fileSave, a.insertFrame, a.frameDown})
+        EXPECT_FALSE(act->toolTip().isEmpty());
+}
+
+TEST_F(MainWindowTest, ShowControlsFollowTheShowAndLaunchersTheirConnection) {
+    auto& a = w.actions();
+    setUpSign(w, 64, 16, 5);
+    EXPECT_TRUE(a.insertFrame->isEnabled());
+    EXPECT_TRUE(a.frameUp->isEnabled());
+    EXPECT_TRUE(a.pasteFrame->isEnabled());
+    EXPECT_FALSE(a.pasteButton->isEnabled());  // only after Cut or Copy
+    EXPECT_FALSE(a.fileSave->isEnabled());     // Timer1 enables it once the show changes
+    EXPECT_FALSE(a.border->isEnabled());       // no window carries it out yet
+    EXPECT_FALSE(a.orvin->isEnabled());
+    EXPECT_EQ(w.statusText(4), "(16 * 64)");
+    EXPECT_TRUE(w.cbProg()->isEnabled());
+    EXPECT_FALSE(w.cbOProg()->isEnabled());
+
+    // The module button follows the size rule both ways once something carries it out.
+    int opened = 0;
+    w.connectLauncher(a.orvin, [&] { ++opened; });
+    w.enableShowControls();
+    EXPECT_TRUE(a.orvin->isEnabled());
+    setUpSign(w, 50, 16, 5);
+    EXPECT_FALSE(a.orvin->isEnabled());
+
+    w.copyFrameClick();
+    EXPECT_TRUE(a.pasteButton->isEnabled());
+    EXPECT_FALSE(state.show.modified);  // Copy does not change the show
+
+    w.disableShowControls();
+    EXPECT_FALSE(a.insertFrame->isEnabled());
+    EXPECT_FALSE(a.pasteButton->isEnabled());
+}
+
+TEST_F(MainWindowTest, FrameCommandsMoveTheScrollBarAndLabels) {
+    auto& a = w.actions();
+    setUpSign(w, 4, 2, 5, 2);
+    a.insertFrame->trigger();  // after frame 0
+    EXPECT_EQ(state.show.frameCount, 3);
+    EXPECT_EQ(w.imageScroll()->maximum(), 2);
+    EXPECT_EQ(w.imageScroll()->value(), 1);
+    EXPECT_TRUE(state.show.modified);
+    EXPECT_TRUE(w.thumbLabelVisible(2));
+
+    w.imageScroll()->setValue(2);
+    a.deleteFrame->trigger();
+    EXPECT_EQ(state.show.frameCount, 2);
+    EXPECT_EQ(w.imageScroll()->value(), 1);
+    EXPECT_FALSE(w.thumbLabelVisible(2));
+
+    // Timer1 enables Save while the show is modified, once Save's command is connected.
+    w.connectLauncher(a.fileSave, [] {});
+    w.timer1()->stop();
+    QMetaObject::invokeMethod(w.timer1(), "timeout");
+    EXPECT_TRUE(a.fileSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, DeleteAllFramesAsksFirst) {
+    setUpSign(w, 4, 2, 5, 3);
+    prompts.answers = {Answer::No};
+    w.deleteAllFramesClick();
+    EXPECT_EQ(state.show.frameCount, 3);
+    EXPECT_EQ(prompts.lastText(), "Are you sure to delete all frames?");
+    prompts.answers = {Answer::Yes};
+    w.imageScroll()->setValue(2);
+    w.deleteAllFramesClick();
+    EXPECT_EQ(state.show.frameCount, 1);
+    EXPECT_EQ(w.imageScroll()->maximum(), 0);
+    EXPECT_EQ(w.imageScroll()->value(), 0);
+    EXPECT_EQ(state.show.image.speed(), 9);
+    EXPECT_TRUE(w.timer1()->isActive());
+}
+
+TEST_F(MainWindowTest, InsertBeyondCapacityIsRefusedWithAMessage) {
+    SharedState small(200);
+    MainForm m(small, prompts);
+    test::fillShow(small.show, SignGeometry{2, 1, 4}, 3);
+    m.syncFrameScroll();
+    m.enableShowControls();
+    m.insertFrameClick();
+    EXPECT_EQ(small.show.frameCount, 4);
+    for (int i = 0; i < 20; ++i) m.insertFrameClick();
+    EXPECT_LE(small.show.image.usedSize() + kInsertTail, 200u);
+    EXPECT_NE(prompts.lastText().find("Nothing was changed"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TabChangeEndsLiveModeAndColourPanelsFollowTheMode) {
+    setUpSign(w, 8, 8, 0);
+    w.hardwareEnable()->setChecked(true);
+    w.pageControl()->setCurrentIndex(4);
+    EXPECT_FALSE(w.hardwareEnable()->isChecked());
+    EXPECT_FALSE(w.panel(PBlue)->isEnabled());
+    EXPECT_TRUE(w.panel(PRed)->isEnabled());
+    setUpSign(w, 8, 8, 3);
+    EXPECT_TRUE(w.panel(PBlue)->isEnabled());
+}
