@@ -5,6 +5,8 @@
 namespace ledshow::test {
 
 inline QApplication& qtApp() {
+    // Windows in tests are never shown on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "ledshow-test";
     static char* argv[] = {name, nullptr};
