@@ -10,6 +10,8 @@
 
 namespace ledshow {
 
+// The windows after the main one. Each window is created once below, in the fixed start-up order,
+// and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
     std::unique_ptr<AboutBox> about;
 };
@@ -18,11 +20,76 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     : rest_(std::make_unique<Rest>()) {
     (void)clock;
     (void)random;
-    // Created once, in this order; the main window first, so it is the application's main form.
+    // The main window first, so it is the application's main form.
     main_ = std::make_unique<MainForm>(state, prompts);
-    prompts.setParent(main_.get());
-    rest_->about = std::make_unique<AboutBox>(main_.get());
-    main_->connectLauncher(main_->actions().about, [this] { rest_->about->exec(); });
+    MainForm& m = *main_;
+    prompts.setParent(&m);
+    Rest& r = *rest_;
+
+    // TAboutBox
+    r.about = std::make_unique<AboutBox>(&m);
+    m.connectLauncher(m.actions().about, [&r] { r.about->exec(); });
+
+    // TFDemoAnim
+
+    // TFSign
+
+    // TFAddText
+
+    // TFCocyfile
+
+    // TFMove
+
+    // TFEffect
+
+    // TFBorder
+
+    // TMainForm16
+
+    // TFMovProp
+
+    // TFRotProp
+
+    // TGraphic
+
+    // TFDemo16
+
+    // TFScroll
+
+    // TFkey
+
+    // TMainForm32
+
+    // TFMovProp32
+
+    // TFRotProp32
+
+    // TGraphic32
+
+    // TFDemo32
+
+    // TFAddText32
+
+    // TFWiring
+
+    // TFSwf
+
+    // TFGif
+
+    // TFCopy
+
+    // TFVideo
+
+    // TFView
+
+    // TFProgSelect
+
+    // TFRunView
+
+    // TFIntensity
+
+    // TFDelete
+
 }
 
 Forms::~Forms() = default;
