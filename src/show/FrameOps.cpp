@@ -62,24 +62,29 @@ FrameOp pasteFrame(Show& show) { return insertRecord(show, show.clipboard.data()
 FrameOp deleteFrame(Show& s) {
     const uint32_t count = s.image.frameCount();
     if (count == 0 || s.frameCount <= 0) return FrameOp::Nothing;
+    removeRecords(s, static_cast<uint32_t>(s.current()), 1);
+    s.modified = true;
+    return FrameOp::Done;
+}
+
+void removeRecords(Show& s, uint32_t first, uint32_t n) {
     const uint64_t r = recordSize(s);
-    const uint64_t dst = recordStart(s, s.current());
-    const uint64_t src = dst + r;
-    // Everything from the next record up to the end of the capacity (less one byte) moves down one
-    // record. Past the high-water mark every byte is 0, so only the written part is moved and the
-    // record's worth below it cleared: the same bytes as moving the whole capacity.
+    const uint64_t dst = recordStart(s, first);
+    const uint64_t src = dst + n * r;
+    // Everything from the record after the last removed one up to the end of the capacity (less
+    // one byte) moves down. Past the high-water mark every byte is 0, so only the written part is
+    // moved and the removed records' worth below it cleared: the same bytes as moving the whole
+    // capacity.
     const uint64_t top = s.image.capacity() - 1;
     const uint64_t hw = std::min<uint64_t>(s.image.highWater(), top);
     const uint64_t moveLen = hw > src ? hw - src : 0;
     uint8_t* d = s.image.data();
     if (moveLen) std::memmove(d + dst, d + src, moveLen);
     const uint64_t zeroFrom = dst + moveLen;
-    const uint64_t zeroTo = hw < top ? std::min<uint64_t>(hw, top - r) : zeroFrom;
+    const uint64_t zeroTo = hw < top ? std::min<uint64_t>(hw, top - n * r) : zeroFrom;
     if (zeroTo > zeroFrom) std::memset(d + zeroFrom, 0, zeroTo - zeroFrom);
-    s.setFrameCount(count - 1);
-    s.image.setUsedSize(static_cast<uint32_t>(s.image.usedSize() - r));
-    s.modified = true;
-    return FrameOp::Done;
+    s.setFrameCount(s.image.frameCount() - n);
+    s.image.setUsedSize(static_cast<uint32_t>(s.image.usedSize() - n * r));
 }
 
 FrameOp cutFrame(Show& s) {

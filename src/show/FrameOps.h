@@ -16,6 +16,9 @@ FrameOp insertFrame(Show& show);
 // Removes the current frame; the following frame becomes current.
 FrameOp deleteFrame(Show& show);
 FrameOp cutFrame(Show& show);
+// Removes records first .. first + n - 1 (which the caller has checked exist): the rest of the
+// image moves down, FrameCount and UsedSize shrink. Leaves the current frame and ShowModified alone.
+void removeRecords(Show& show, uint32_t first, uint32_t n);
 void copyFrame(Show& show);
 // The clipboard's frame after the current one, which becomes current.
 FrameOp pasteFrame(Show& show);
