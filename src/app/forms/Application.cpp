@@ -7,13 +7,31 @@
 #include "platform/Clock.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/forms/MainForm.h"
+#include "show/forms/RangeDialogs.h"
 
 namespace ledshow {
+namespace {
+
+// The range tools: whatever the dialog's result, the views are refreshed starting with the
+// thumbnails and the show marked modified; Timer1 is left as it is.
+std::function<void()> rangeLauncher(MainForm& m, QDialog& dialog) {
+    return [&m, &dialog] {
+        dialog.exec();
+        m.setCurrentFrame(m.state().show.current());
+        m.refresh(MainForm::RefreshStart::ClearThumbnails, false, true);
+        m.selectFrame(m.state().show.current(), false);
+    };
+}
+
+}  // namespace
 
 // The windows after the main one. Each window is created once below, in the fixed start-up order,
 // and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
     std::unique_ptr<AboutBox> about;
+    std::unique_ptr<TFCopy> copy;
+    std::unique_ptr<TFIntensity> intensity;
+    std::unique_ptr<TFDelete> del;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -77,6 +95,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFGif
 
     // TFCopy
+    r.copy = std::make_unique<TFCopy>(state, prompts, &m);
+    m.connectLauncher(m.actions().copyFrames, rangeLauncher(m, *r.copy));
 
     // TFVideo
 
@@ -87,8 +107,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFRunView
 
     // TFIntensity
+    r.intensity = std::make_unique<TFIntensity>(state, prompts, &m);
+    m.connectLauncher(m.actions().changeIntensity, rangeLauncher(m, *r.intensity));
 
     // TFDelete
+    r.del = std::make_unique<TFDelete>(state, prompts, &m);
+    m.connectLauncher(m.actions().deleteFrames, rangeLauncher(m, *r.del));
 
 }
 
