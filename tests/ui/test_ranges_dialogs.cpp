@@ -13,46 +13,27 @@
 #include "app/state/SharedState.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/Clock.h"
-#include "show/FrameOps.h"
 #include "show/FrameRanges.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/RangeDialogs.h"
+#include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ShowFixtures.h"
 
 using namespace ledshow;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                      : new QApplication(argc, argv);
-    return *a;
-}
-
-// A 4 x 2 RGB show of `frames` frames; every pixel byte of frame k is 10 + k.
-void makeShow(SharedState& st, int frames, int current) {
-    app();
-    st.show.geometry = {4, 2, 5};
-    st.show.image.resetToNewShow(st.show.geometry);
-    st.show.setFrameCount(1);
-    st.show.exists = true;
-    auto first = st.show.image.framePixels(0, st.show.geometry);
-    std::fill(first.begin(), first.end(), 10);
-    std::vector<uint8_t> px(st.show.geometry.framePixelBytes());
-    for (int k = 1; k < frames; ++k) {
-        std::fill(px.begin(), px.end(), static_cast<uint8_t>(10 + k));
-        ASSERT_TRUE(appendFrame(st.show, px, false));
-    }
+// A 4 x 2 RGB show; frame k's pixel bytes start at 10 * (k + 1).
+void makeShow(SharedState& st, uint32_t frames, int current) {
+    test::qtApp();
+    test::fillShow(st.show, {4, 2, 5}, frames);
     st.show.nav.setPosition(current);
 }
 
 std::vector<int> framesOf(const SharedState& st) {
     std::vector<int> out;
-    for (uint32_t k = 0; k < st.show.image.frameCount(); ++k)
-        out.push_back(st.show.image.framePixels(k, st.show.geometry)[0] - 10);
+    for (int id : test::frameIds(st.show)) out.push_back(id / 10 - 1);
     return out;
 }
 
@@ -154,9 +135,9 @@ TEST(RangeDialogs, IntensityAllColorsMovesTheOthersAndApplies) {
     child<QScrollBar>(dlg, "SBBlue")->setValue(50);
     click(dlg, "BApply");
     const auto px = st.show.image.framePixels(1, st.show.geometry);
-    EXPECT_EQ(px[0], 16);  // red 11 * 150 %
-    EXPECT_EQ(px[8], 16);  // green
-    EXPECT_EQ(px[16], 5);  // blue 11 * 50 %
+    EXPECT_EQ(px[0], 30);   // red 20 * 150 %
+    EXPECT_EQ(px[8], 42);   // green 28 * 150 %
+    EXPECT_EQ(px[16], 18);  // blue 36 * 50 %
     EXPECT_EQ(st.show.image.framePixels(0, st.show.geometry)[0], 10);
 
     dlg.show();  // shown again: all bars back at 100
@@ -164,7 +145,7 @@ TEST(RangeDialogs, IntensityAllColorsMovesTheOthersAndApplies) {
 }
 
 TEST(RangeDialogs, MainWindowLauncherRefreshesAfterTheDialog) {
-    app();
+    test::qtApp();
     auto st = std::make_unique<SharedState>(1 << 16);
     QtPrompts prompts;
     SystemClock clock;
