@@ -1,6 +1,11 @@
 #include "output/DesignLayout.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "platform/Bytes.h"
 
@@ -118,6 +123,52 @@ LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& 
         }
     res.recordsRead = std::min(available, res.recordsExpected);
     return res;
+}
+
+std::string saveLayoutFile(const std::string& path, const DesignLayout& layout) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> bytes = encodeLayoutFile(layout);
+    const fs::path target(path);
+    fs::path temp = target;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return "Cannot write the layout file " + path + ": " + std::strerror(errno);
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return "Cannot write the layout file " + path + ": " + ec.message();
+    }
+    return {};
+}
+
+LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {
+    LayoutFileLoad load;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in) {
+        load.error = "Cannot open the layout file " + path + ".";
+        return load;
+    }
+    load.fileBytes = static_cast<size_t>(size);
+    const size_t wanted = static_cast<size_t>(layout.width()) * layout.height() * kPosRecordSize;
+    std::vector<uint8_t> bytes(std::min(load.fileBytes, wanted));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));  // the file may have shrunk since its size was taken
+    if (bytes.size() < std::min(load.fileBytes, wanted)) load.fileBytes = bytes.size();
+    load.result = decodeLayoutFile(bytes, layout);
+    load.result.sizeMatches = load.fileBytes == wanted;
+    return load;
 }
 
 std::string layoutSizeWarning(size_t fileBytes, int width, int height) {

@@ -76,6 +76,16 @@ struct LayoutLoadResult {
 // Fills the layout (already sized to the sign) from the file's bytes in the file's order. Records
 // the file lacks are left unplaced; bytes past the last pixel are ignored.
 LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& layout);
+// The layout file on disk. Save writes a temporary file beside the target and renames it over the
+// old one, so a failed save leaves the old file intact; returns the error text, empty on success.
+std::string saveLayoutFile(const std::string& path, const DesignLayout& layout);
+struct LayoutFileLoad {
+    std::string error;  // empty when the file was read
+    size_t fileBytes = 0;
+    LayoutLoadResult result;
+};
+// Reads no more of the file than the layout can take; the layout is changed only when it was read.
+LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout);
 // What the user is told when the file does not match the sign.
 std::string layoutSizeWarning(size_t fileBytes, int width, int height);
 

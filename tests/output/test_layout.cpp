@@ -123,3 +123,29 @@ TEST(DesignLayout, PlacementRules) {
     EXPECT_EQ(layout.at(2, 0)->placed, false);
     EXPECT_EQ(layout.at(0, 1), nullptr);
 }
+
+TEST(LayoutFile, SaveAndLoadOnDisk) {
+    const std::string path = testing::TempDir() + "layout_roundtrip.Pos";
+    DesignLayout layout;
+    layout.resize(2, 1);
+    decodeLayoutFile(kTwoPixels, layout);
+    ASSERT_EQ(saveLayoutFile(path, layout), "");
+    DesignLayout back;
+    back.resize(2, 1);
+    const LayoutFileLoad load = loadLayoutFile(path, back);
+    EXPECT_EQ(load.error, "");
+    EXPECT_TRUE(load.result.sizeMatches);
+    EXPECT_EQ(encodeLayoutFile(back), kTwoPixels);
+    // On a larger sign the same file is short: a warning, and the other pixels unplaced.
+    DesignLayout wider;
+    wider.resize(3, 1);
+    *wider.at(2, 0) = {true, 0, 1, 1, 1, 1};
+    const LayoutFileLoad shortLoad = loadLayoutFile(path, wider);
+    EXPECT_FALSE(shortLoad.result.sizeMatches);
+    EXPECT_EQ(shortLoad.fileBytes, 20u);
+    EXPECT_EQ(*wider.at(2, 0), LayoutRecord{});
+    // A missing file changes nothing.
+    EXPECT_NE(loadLayoutFile(path + ".missing", back).error, "");
+    EXPECT_EQ(encodeLayoutFile(back), kTwoPixels);
+    EXPECT_NE(saveLayoutFile(testing::TempDir() + "no/such/dir/x.Pos", layout), "");
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/DesignLayout.h"
 #include "show/ByteImage.h"
 #include "show/Color.h"
 #include "show/ColorModes.h"
@@ -57,6 +58,8 @@ public:
     int canvasZoom = 1;
     int flashPreviewScale = 2;
     std::string projectFileName;
+    DesignLayout designLayout;  // where each sign pixel sits on the design view's picture
+    bool runViewStop = false;   // ends the run view's play loop; set by its Close and the Auto Lighting lists
 
     const SignGeometry& geometry() const { return show.geometry; }
 
