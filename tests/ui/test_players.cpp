@@ -12,20 +12,14 @@
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"
 #include "platform/Bytes.h"
+#include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 
 using namespace ledshow;
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* a = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                      : new QApplication(argc, argv);
-    return *a;
-}
+QApplication& app() { return test::qtApp(); }
 
 // A w x h RGB sign whose OutputImage holds `frames` frames, frame k all of red level 10 * (k + 1).
 void fillOutput(SharedState& s, uint16_t w, uint16_t h, uint32_t frames, uint8_t speed) {
