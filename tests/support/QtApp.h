@@ -10,8 +10,10 @@ inline QApplication& qtApp() {
     static int argc = 1;
     static char name[] = "ledshow-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a QApplication torn down among the exit handlers outlives Qt's own globals
+    // and crashes once a test has sent input events.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace ledshow::test

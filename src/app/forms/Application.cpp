@@ -1,9 +1,14 @@
 #include "app/forms/Application.h"
 
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "app/forms/AboutBox.h"
 #include "app/state/SharedState.h"
+#include "output/FramePlayer.h"
+#include "output/forms/DemoAnimForm.h"
+#include "output/forms/RunViewForm.h"
+#include "output/forms/ViewForm.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/forms/MainForm.h"
@@ -32,6 +37,9 @@ struct Forms::Rest {
     std::unique_ptr<TFCopy> copy;
     std::unique_ptr<TFIntensity> intensity;
     std::unique_ptr<TFDelete> del;
+    std::unique_ptr<DemoAnimForm> demoAnim;
+    std::unique_ptr<ViewForm> view;
+    std::unique_ptr<RunViewForm> runView;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -49,6 +57,14 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     m.connectLauncher(m.actions().about, [&r] { r.about->exec(); });
 
     // TFDemoAnim
+    r.demoAnim = std::make_unique<DemoAnimForm>(state);
+    m.connectLauncher(m.actions().demo, [&m, &r, &state] {
+        m.showMemoryUse();
+        copyShowForPlayers(state.show.image, state.outputImage);
+        m.timer1()->stop();
+        r.demoAnim->showPreviewPlayer();
+        m.timer1()->start();
+    });
 
     // TFSign
 
@@ -101,10 +117,20 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFVideo
 
     // TFView
+    r.view = std::make_unique<ViewForm>(state, prompts, &m);
+    m.connectLauncher(m.actions().viewDesign, [&r] { r.view->showDesignView(); });
 
     // TFProgSelect
 
     // TFRunView
+    r.runView = std::make_unique<RunViewForm>(state, *r.view, &m);
+    m.connectLauncher(m.actions().runView, [&m, &r, &state] {
+        m.showMemoryUse();
+        copyShowForPlayers(state.show.image, state.outputImage);
+        m.timer1()->stop();
+        r.runView->showRunView();
+        m.timer1()->start();
+    });
 
     // TFIntensity
     r.intensity = std::make_unique<TFIntensity>(state, prompts, &m);
