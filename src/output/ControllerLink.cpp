@@ -35,10 +35,8 @@ uint16_t crc16Xmodem(std::span<const uint8_t> bytes) {
 
 uint64_t transferLength(uint64_t usedSize) { return usedSize - usedSize % 2048 + 4096; }
 
-std::string memoryUseText(uint64_t length, bool inKilobytes) {
-    std::string pct = std::to_string(length * 100 / kMemoryUseBase);
-    if (inKilobytes) return pct + "% memory used (" + std::to_string(length / 1024) + ")KBytse";
-    return pct + "% memory used (" + std::to_string(length) + ")Bytse";
+std::string memoryUseBytesText(uint64_t length) {
+    return std::to_string(length * 100 / kMemoryUseBase) + "% memory used (" + std::to_string(length) + ")Bytse";
 }
 
 bool waitForBytes(SerialPort& port, Clock& clock, size_t n, int budgetMs) {

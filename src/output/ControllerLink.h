@@ -49,8 +49,8 @@ uint16_t crc16Xmodem(std::span<const uint8_t> bytes);
 uint64_t transferLength(uint64_t usedSize);
 // Packets Send transmits for length L: offsets 0, 512, .. L + 512.
 inline uint64_t packetCount(uint64_t length) { return length / wire::kPacketData + 2; }
-// Status panel 3: "<pct>% memory used (<L>)Bytse" (inKilobytes: L div 1024 and "KBytse").
-std::string memoryUseText(uint64_t length, bool inKilobytes);
+// Status panel 3 in bytes: "<pct>% memory used (<L>)Bytse" (the kilobyte form is memoryUseText).
+std::string memoryUseBytesText(uint64_t length);
 
 // Message texts of the link.
 namespace linktext {

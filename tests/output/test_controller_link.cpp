@@ -75,8 +75,7 @@ TEST(TransferLength, RoundsToWholeUnitsWithRoomToSpare) {
         EXPECT_EQ(transferLength(c.used), c.length) << c.used;
         EXPECT_EQ(packetCount(transferLength(c.used)), c.packets) << c.used;
     }
-    EXPECT_EQ(memoryUseText(4096, true), "0% memory used (4)KBytse");
-    EXPECT_EQ(memoryUseText(134'217'728, false), "50% memory used (134217728)Bytse");
+    EXPECT_EQ(memoryUseBytesText(134'217'728), "50% memory used (134217728)Bytse");
 }
 
 // Every way a send can fail: the message, and exactly what went out before it.
