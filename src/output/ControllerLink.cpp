@@ -33,8 +33,6 @@ uint16_t crc16Xmodem(std::span<const uint8_t> bytes) {
     return crc;
 }
 
-uint64_t transferLength(uint64_t usedSize) { return usedSize - usedSize % 2048 + 4096; }
-
 std::string memoryUseBytesText(uint64_t length) {
     return std::to_string(length * 100 / kMemoryUseBase) + "% memory used (" + std::to_string(length) + ")Bytse";
 }
@@ -82,7 +80,7 @@ ControllerLink::Probe ControllerLink::probe(std::span<const uint8_t> command, co
 
 SendOutcome ControllerLink::send(const ByteImage& image, int programIndex, const SendEvents& events,
                                  const std::atomic<bool>* cancel) {
-    const uint64_t length = transferLength(getLe32(image.data() + 5));
+    const uint64_t length = outputTransferLength(getLe32(image.data() + 5));
     if (port_.isOpen()) {
         port_.close();
         return {SendResult::PortWasOpen, {}};

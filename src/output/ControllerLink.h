@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "output/OutputEncoder.h"
 #include "platform/SerialPort.h"
 #include "show/ByteImage.h"
 
@@ -45,8 +46,6 @@ constexpr size_t kPacketSize = 515;  // kind, 512 data bytes, CRC high, CRC low
 // CRC-16/XMODEM: polynomial 0x1021, initial 0, most significant bit first, no final XOR.
 uint16_t crc16Xmodem(std::span<const uint8_t> bytes);
 
-// The transfer length L: UsedSize rounded down to 2048 plus 4096 (2049..4096 bytes above it).
-uint64_t transferLength(uint64_t usedSize);
 // Packets Send transmits for length L: offsets 0, 512, .. L + 512.
 inline uint64_t packetCount(uint64_t length) { return length / wire::kPacketData + 2; }
 // Status panel 3 in bytes: "<pct>% memory used (<L>)Bytse" (the kilobyte form is memoryUseText).
@@ -94,7 +93,7 @@ class ControllerLink {
 public:
     ControllerLink(SerialPort& port, Clock& clock) : port_(port), clock_(clock) {}
 
-    // Sends image bytes 0 .. L + 1023 (L from the image's UsedSize) into program slot
+    // Sends image bytes 0 .. L + 1023 (L = outputTransferLength of the image's UsedSize) into program slot
     // programIndex (0 = P1 .. 15 = P16). Closes the port on every way out. cancel, when set,
     // stops the transfer at the next step.
     SendOutcome send(const ByteImage& image, int programIndex, const SendEvents& events = {},

@@ -5,6 +5,7 @@
 #include "output/ControllerLink.h"
 #include "platform/Bytes.h"
 #include "support/ControllerEmulator.h"
+#include "support/ShowFixtures.h"
 
 using namespace ledshow;
 using ledshow::test::ControllerEmulator;
@@ -72,8 +73,8 @@ TEST(TransferLength, RoundsToWholeUnitsWithRoomToSpare) {
         uint64_t used, length, packets;
     } cases[] = {{20, 4096, 10}, {2047, 4096, 10}, {2048, 6144, 14}, {6000, 8192, 18}, {0xFFFFFFFFull, 0x100000800ull, 0x800006}};
     for (const auto& c : cases) {
-        EXPECT_EQ(transferLength(c.used), c.length) << c.used;
-        EXPECT_EQ(packetCount(transferLength(c.used)), c.packets) << c.used;
+        EXPECT_EQ(outputTransferLength(c.used), c.length) << c.used;
+        EXPECT_EQ(packetCount(outputTransferLength(c.used)), c.packets) << c.used;
     }
     EXPECT_EQ(memoryUseBytesText(134'217'728), "50% memory used (134217728)Bytse");
 }
@@ -151,13 +152,23 @@ TEST_P(controller_emulator_failures, MessageAndBytesSent) {
 }
 
 TEST(controller_emulator, FullTransferRebuildsTheImageByteForByte) {
+    // A 16 x 16 colour sign whose pixel bytes run through every value, all wired on one output.
+    Show show(kCapacity);
+    test::fillShow(show, SignGeometry{16, 16, 5}, 7);
+    WiringData wiring;
+    wiring.lists[0][0] = 256;
+    for (int i = 0; i < 256; ++i) wiring.lists[0][static_cast<size_t>(i + 1)] = wiringPosition(i % 16, i / 16);
     ByteImage image(kCapacity);
-    const uint32_t used = 20 + 5 * 2048 + 77;  // not a whole unit: the tail comes from past UsedSize
-    fillImage(image, used);
+    ASSERT_TRUE(buildOutputImage(show, wiring, image).ok);
+    const uint32_t used = getLe32(image.data() + 5);
+    ASSERT_EQ(used, 20u + 7 * 768);
+    std::vector<bool> seen(256);
+    for (uint32_t i = 20; i < used; ++i) seen[image.data()[i]] = true;
+    ASSERT_EQ(std::count(seen.begin(), seen.end(), true), 256);
     ControllerEmulator emu;
     SendRun run = sendTo(emu, image, 0);
     ASSERT_EQ(run.outcome.result, SendResult::Done) << run.outcome.message;
-    const uint64_t length = transferLength(used);
+    const uint64_t length = outputTransferLength(used);
     EXPECT_EQ(emu.packets(), static_cast<int>(packetCount(length)));
     EXPECT_EQ(emu.crcErrors(), 0);
     EXPECT_EQ(emu.kindErrors(), 0);

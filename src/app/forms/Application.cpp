@@ -11,6 +11,8 @@
 #include "output/forms/ViewForm.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtPrompts.h"
+#include "output/forms/CocyfileForm.h"
+#include "output/forms/LinkForms.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/RangeDialogs.h"
 
@@ -40,11 +42,12 @@ struct Forms::Rest {
     std::unique_ptr<DemoAnimForm> demoAnim;
     std::unique_ptr<ViewForm> view;
     std::unique_ptr<RunViewForm> runView;
+    std::unique_ptr<CocyfileForm> cocyfile;
+    std::unique_ptr<LinkForms> link;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
     : rest_(std::make_unique<Rest>()) {
-    (void)clock;
     (void)random;
     // The main window first, so it is the application's main form.
     main_ = std::make_unique<MainForm>(state, prompts);
@@ -71,6 +74,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFAddText
 
     // TFCocyfile
+    r.cocyfile = std::make_unique<CocyfileForm>(prompts, &m);
 
     // TFMove
 
@@ -120,7 +124,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.view = std::make_unique<ViewForm>(state, prompts, &m);
     m.connectLauncher(m.actions().viewDesign, [&r] { r.view->showDesignView(); });
 
-    // TFProgSelect
+    // TFProgSelect (with Send, Write to MMC and the Com menu)
+    r.link = std::make_unique<LinkForms>(m, state, clock, *r.cocyfile);
 
     // TFRunView
     r.runView = std::make_unique<RunViewForm>(state, *r.view, &m);

@@ -3,10 +3,12 @@
 // other mutable globals. The two images take their memory lazily, so a new SharedState is cheap.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "output/DesignLayout.h"
+#include "platform/SerialPort.h"
 #include "show/ByteImage.h"
 #include "show/Color.h"
 #include "show/ColorModes.h"
@@ -60,6 +62,10 @@ public:
     std::string projectFileName;
     DesignLayout designLayout;  // where each sign pixel sits on the design view's picture
     bool runViewStop = false;   // ends the run view's play loop; set by its Close and the Auto Lighting lists
+    // The serial line to the controller, shared by Send, program select and live mode, and the
+    // folder the Com menu looks for ports in.
+    std::unique_ptr<SerialPort> serialPort = std::make_unique<PosixSerialPort>();
+    std::string serialDeviceFolder = "/dev";
 
     const SignGeometry& geometry() const { return show.geometry; }
 
