@@ -2,14 +2,14 @@
 // The controller's program slots and the short commands that switch it while it runs.
 #include <string>
 
+#include "output/LiveMode.h"
 #include "platform/SerialPort.h"
 
 namespace ledshow {
 
 constexpr int kProgramSlots = 16;
 
-// "P" and the upper-case hexadecimal digit of program n - 1: program 1 "P0" .. program 16 "PF".
-std::string programCommand(int program);
+// Program n (1..16) is programCommand(n - 1) of live mode: "P0" .. "PF".
 inline constexpr const char* kOnOffCommand = "PO";
 inline constexpr const char* kGrayLevelCommand = "PL";
 inline constexpr const char* kSpeedCommand = "PS";

@@ -19,7 +19,7 @@ ProgSelectForm::ProgSelectForm(SerialPort& port, Prompts& prompts, std::function
         auto* b = new QPushButton(QString("Program %1").arg(n));
         b->setObjectName(QString("BP%1").arg(n));
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, n] { send(programCommand(n)); });
+        connect(b, &QPushButton::clicked, this, [this, n] { send(programCommand(n - 1)); });
         grid->addWidget(b, (n - 1) / 4, (n - 1) % 4);
         programs_[static_cast<size_t>(n - 1)] = b;
     }

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "output/ControllerLink.h"
+#include "output/forms/CocyfileForm.h"
+#include "output/forms/LinkForms.h"
+#include "output/forms/ProgSelectForm.h"
+#include "output/forms/TransferRunner.h"
+#include "platform/Bytes.h"
+#include "show/forms/MainForm.h"
+#include "support/ControllerEmulator.h"
+#include "support/QtApp.h"
+#include "support/ScriptedPrompts.h"
+#include "support/ShowFixtures.h"
+
+using namespace ledshow;
+using ledshow::test::ControllerEmulator;
+using ledshow::test::EmulatorScript;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window with its controller commands, a controller on a pseudo-terminal listed as the
+// machine's only serial adapter, and a small wired show.
+struct LinkWindowTest : ::testing::Test {
+    QApplication& app = test::qtApp();
+    fs::path dir = fs::temp_directory_path() / ("ledshow-link-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    SharedState state{1 << 20};
+    test::ScriptedPrompts prompts;
+    SystemClock clock;
+    std::unique_ptr<ControllerEmulator> emu;
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<CocyfileForm> cocyfile;
+    std::unique_ptr<LinkForms> link;
+
+    void start(const EmulatorScript& script = {}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "dev");
+        emu = std::make_unique<ControllerEmulator>(script);
+        fs::create_symlink(emu->devicePath(), dir / "dev" / "ttyUSB0");
+        state.serialDeviceFolder = (dir / "dev").string();
+        main = std::make_unique<MainForm>(state, prompts);
+        cocyfile = std::make_unique<CocyfileForm>(prompts, main.get());
+        link = std::make_unique<LinkForms>(*main, state, clock, *cocyfile);
+        test::fillShow(state.show, SignGeometry{8, 4, 5}, 3);
+        main->syncFrameScroll();
+        main->enableShowControls();
+        main->actions().send->setEnabled(true);  // as New and Open leave them
+        main->actions().writeMmc->setEnabled(true);
+        state.wiring.lists[0][0] = 5;
+        for (int i = 1; i <= 5; ++i) state.wiring.lists[0][static_cast<size_t>(i)] = wiringPosition(i, 1);
+    }
+    void TearDown() override {
+        link.reset();
+        cocyfile.reset();
+        main.reset();
+        emu.reset();
+        fs::remove_all(dir);
+    }
+    bool finish() { return QTest::qWaitFor([&] { return !link->runner().busy(); }, 15000); }
+};
+
+}  // namespace
+
+TEST_F(LinkWindowTest, SendRunsOnAWorkerWithTheWindowLockedAndDeliversTheImage) {
+    start();
+    auto& a = main->actions();
+    ASSERT_TRUE(a.send->isEnabled());
+    link->sendClick();
+    EXPECT_TRUE(link->runner().busy());
+    for (QAction* act : {a.send, a.writeMmc, a.demo, a.runView, a.programSelect, a.open, a.newShow, a.insertFrame})
+        EXPECT_FALSE(act->isEnabled()) << act->text().toStdString();
+    EXPECT_FALSE(main->centralWidget()->isEnabled());  // live mode, the program choice, the canvas
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(a.send->isEnabled());
+    EXPECT_TRUE(a.open->isEnabled());
+    EXPECT_TRUE(main->centralWidget()->isEnabled());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText();
+    EXPECT_EQ(link->gauge()->value(), 100);
+    const uint64_t length = outputTransferLength(getLe32(state.outputImage.data() + 5));
+    EXPECT_EQ(main->statusText(3).toStdString(), memoryUseBytesText(length));
+    EXPECT_EQ(main->statusText(0), "Try:1");
+    emu->waitQuiet();
+    auto got = emu->image();
+    ASSERT_EQ(got.size(), length + 1024);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), state.outputImage.data()));
+    EXPECT_FALSE(state.serialPort->isOpen());
+}
+
+TEST_F(LinkWindowTest, SingleFileControllerForcesProgramOne) {
+    EmulatorScript s;
+    s.programAnswer = 4;
+    start(s);
+    main->cbProg()->click();
+    main->cbOProg()->setCurrentIndex(4);
+    link->sendClick();
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, linktext::kSingleFileMode);
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
+    EXPECT_EQ(main->cbOProg()->currentIndex(), 0);
+    EXPECT_FALSE(main->cbOProg()->isEnabled());
+    EXPECT_FALSE(main->cbProg()->isChecked());
+    emu->waitQuiet();
+    EXPECT_EQ(emu->log(), (std::vector<uint8_t>{4, 0, 0, 2}));
+}
+
+TEST_F(LinkWindowTest, ClosingMidTransferAsksThenCancels) {
+    EmulatorScript s;
+    s.programAnswer.reset();  // eight silent probes: about a second
+    start(s);
+    main->cbOProg()->setCurrentIndex(1);
+    link->sendClick();
+    prompts.answers = {Answer::No};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(link->runner().busy());
+    prompts.answers = {Answer::Yes};
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(link->runner().busy());
+    EXPECT_FALSE(state.serialPort->isOpen());
+    QTest::qWait(20);  // the queued end of the job arrives and shows nothing
+    EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST_F(LinkWindowTest, ProgramSelectPanelAndComMenu) {
+    start();
+    EXPECT_EQ(main->actions().com[0]->text().toStdString(), "Com1 (" + (dir / "dev" / "ttyUSB0").string() + ")");
+    EXPECT_EQ(main->actions().com[1]->text(), "Com2 (no port)");
+    ProgSelectForm& panel = link->progSelect();
+    panel.show();
+    EXPECT_EQ(panel.programButton(11)->text(), "Program 11");
+    panel.programButton(11)->click();
+    panel.programButton(1)->click();
+    panel.programButton(16)->click();
+    panel.onOffButton()->click();
+    panel.grayLevelButton()->click();
+    panel.speedButton()->click();
+    EXPECT_FALSE(state.serialPort->isOpen());
+    // Live mode holds the port: the panel uses it and leaves it open.
+    state.serialPort->open();
+    panel.programButton(3)->click();
+    EXPECT_TRUE(state.serialPort->isOpen());
+    state.serialPort->close();
+    emu->waitQuiet();
+    EXPECT_EQ(emu->programCommands(), (std::vector<std::string>{"PA", "P0", "PF", "PO", "PL", "PS", "P2"}));
+    EXPECT_TRUE(prompts.shown.empty());
+    panel.hide();
+
+    // An item with no port behind it: the reason is shown and nothing is sent.
+    main->actions().com[1]->trigger();
+    panel.show();
+    panel.programButton(2)->click();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot open device COM2: no serial port is present for this item");
+    panel.hide();
+}
+
+TEST_F(LinkWindowTest, WriteToMmcAsksForTheFolderAndWritesTheShowFile) {
+    start();
+    QLineEdit* edit = cocyfile->directoryEdit();
+    edit->clear();
+    for (char c : std::string("abc")) edit->insert(QString(c));  // typed one by one
+    EXPECT_EQ(edit->text(), "abc/");
+    main->cbOProg()->setCurrentIndex(2);
+    const std::string card = (dir / "card").string();
+    fs::create_directories(card);
+    QTimer::singleShot(0, cocyfile.get(), [&] {
+        cocyfile->directoryEdit()->setText(QString::fromStdString(card));
+        cocyfile->okButton()->click();
+    });
+    link->writeToMmcClick();
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText();
+    const uint64_t length = outputTransferLength(getLe32(state.outputImage.data() + 5));
+    EXPECT_EQ(fs::file_size(fs::path(card) / "Velmar2.bif"), length);
+    EXPECT_EQ(link->gauge()->value(), 100);
+}
