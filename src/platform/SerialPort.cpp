@@ -101,7 +101,7 @@ void PosixSerialPort::open() {
         throw SerialError(openErrorText(device_, err));
     }
     // Whatever arrived before we opened belongs to an earlier command.
-    ::tcflush(fd, TCIOFLUSH);
+    ::tcflush(fd, TCIFLUSH);
     fd_ = fd;
     input_.clear();
 }
