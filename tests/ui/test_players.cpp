@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QAbstractButton>
 #include <QSpinBox>
 #include <QTest>
 
@@ -120,6 +122,18 @@ TEST(DesignView, PlacesOnTheGridAndSavesAndLoadsLayouts) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(58, 40));
     EXPECT_EQ(view.selected(), (PixelRef{1, 0}));
 
+    // Edit: the controls show and change the selected pixel; Place leaves Top and Left disabled.
+    auto* left = view.findChild<QSpinBox*>("VUDLeft");
+    EXPECT_FALSE(left->isEnabled());
+    view.findChild<QAbstractButton*>("SBEdit")->click();
+    view.findChild<QScrollBar*>("SBX")->setValue(0);
+    EXPECT_EQ(left->value(), 30);
+    left->setValue(44);
+    EXPECT_EQ(state.designLayout.at(0, 0)->x, 44);
+    view.findChild<QAbstractButton*>("SBrect")->click();
+    EXPECT_EQ(state.designLayout.at(0, 0)->shape, 1);
+    view.findChild<QAbstractButton*>("SBPlace")->click();
+
     const std::string path = testing::TempDir() + "design.Pos";
     prompts.files.push_back(path);
     QTest::mouseClick(view.findChild<QPushButton*>("BSave"), Qt::LeftButton);
@@ -163,5 +177,13 @@ TEST(RunView, PaintsPlacedPixelsIgnoresASecondRunAndStopsOnTheFlag) {
     QTRY_VERIFY(!runView.isRunning());
     QTest::mouseClick(runView.findChild<QPushButton*>("BClose"), Qt::LeftButton);
     EXPECT_FALSE(runView.isVisible());
+    EXPECT_TRUE(state.runViewStop);
+    // Shown again the flag is cleared; Escape hides the view and ends the loop too.
+    runView.show();
+    EXPECT_FALSE(state.runViewStop);
+    runView.run();
+    ASSERT_TRUE(runView.isRunning());
+    QTest::keyClick(&runView, Qt::Key_Escape);
+    EXPECT_FALSE(runView.isRunning());
     EXPECT_TRUE(state.runViewStop);
 }

@@ -58,6 +58,7 @@ DemoAnimForm::DemoAnimForm(SharedState& state, QWidget* parent)
     startTimer_.setSingleShot(true);
     startTimer_.setInterval(1000);
     frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&startTimer_, &QTimer::timeout, this, &DemoAnimForm::startPlaying);
     connect(&frameTimer_, &QTimer::timeout, this, &DemoAnimForm::tick);
 }

@@ -44,6 +44,7 @@ RunViewForm::RunViewForm(SharedState& state, const ViewForm& view, QWidget* pare
     close_ = new QPushButton("Close", this);
     close_->setObjectName("BClose");
     frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, &RunViewForm::tick);
     connect(run_, &QPushButton::clicked, this, &RunViewForm::run);
     connect(close_, &QPushButton::clicked, this, [this] {
@@ -70,6 +71,13 @@ void RunViewForm::closeEvent(QCloseEvent* event) {
     stopLoop();
     picture_ = QImage();
     QDialog::closeEvent(event);
+}
+
+void RunViewForm::hideEvent(QHideEvent* event) {
+    // Escape hides a dialog without closing it; the loop must not play on unseen.
+    state_.runViewStop = true;
+    stopLoop();
+    QDialog::hideEvent(event);
 }
 
 void RunViewForm::resizeEvent(QResizeEvent* event) {
