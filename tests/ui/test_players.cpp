@@ -112,6 +112,17 @@ TEST(DesignView, PlacesOnTheGridAndSavesAndLoadsLayouts) {
     QTest::mouseClick(view.findChild<QPushButton*>("BLoadBMP"), Qt::LeftButton);
     EXPECT_EQ(view.background().size(), QSize(120, 60));
     EXPECT_EQ(view.findChild<QSpinBox*>("VUDLeft")->maximum(), 120);
+    // A damaged picture is refused with a message and the old one stays.
+    const std::string bad = testing::TempDir() + "design_bad.bmp";
+    {
+        QFile f(QString::fromStdString(bad));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BM\x10\0\0\0garbage", 13);
+    }
+    prompts.files.push_back(bad);
+    QTest::mouseClick(view.findChild<QPushButton*>("BLoadBMP"), Qt::LeftButton);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(view.background().size(), QSize(120, 60));
 
     view.findChild<QSpinBox*>("VXGrid")->setValue(10);
     QWidget* canvas = view.findChild<QWidget*>("TransImage");

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +14,9 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "platform/Picture.h"
+#include "show/Color.h"
 
 namespace ledshow {
 
@@ -269,11 +271,16 @@ void ViewForm::clickOnPicture(QPoint at) {
     drawDesignView();
 }
 
-bool ViewForm::loadBackground(const QString& path) {
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull()) return false;
-    background_ = picture.convertToFormat(QImage::Format_RGB32);
+std::string ViewForm::loadBackground(const std::string& path) {
+    const PictureResult loaded = loadPicture(path);
+    if (!loaded.ok()) return loaded.error;
+    const Picture& pic = loaded.picture;
+    QImage picture(pic.width, pic.height, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(picture.scanLine(y));
+        for (int x = 0; x < pic.width; ++x) row[x] = toArgb(pic.at(x, y));
+    }
+    background_ = picture;
     canvas_->background = background_;
     canvas_->resizeTo(background_.size());
     canvas_->move(0, 0);
@@ -282,14 +289,13 @@ bool ViewForm::loadBackground(const QString& path) {
     sbx_->setValue(0);
     sby_->setValue(0);
     drawDesignView();
-    return true;
+    return {};
 }
 
 void ViewForm::loadPictureClicked() {
     const auto name = prompts_.openFile({"Load BMP", "Bitmaps (*.bmp);;JPEG (*.JPG *.jpg)", {}, {}});
     if (!name || name->empty()) return;
-    if (!loadBackground(QString::fromStdString(*name)))
-        prompts_.error("Cannot read the picture " + *name + ": it is not a BMP or JPEG picture this program can read.");
+    if (const std::string error = loadBackground(*name); !error.empty()) prompts_.error(error);
 }
 
 void ViewForm::saveClicked() {

@@ -32,7 +32,8 @@ public:
 
     // The background picture; null until one is loaded. The run view paints on a copy of it.
     const QImage& background() const { return background_; }
-    bool loadBackground(const QString& path);
+    // Loads a BMP or JPEG picture as the background; the error text, empty on success.
+    std::string loadBackground(const std::string& path);
     PixelRef selected() const { return selected_; }
 
 protected:
