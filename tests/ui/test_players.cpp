@@ -94,6 +94,15 @@ TEST(PreviewPlayer, TakesInputPlaysAndStopsInsideAModalDialog) {
         QTRY_COMPARE(player.parentWidget(), nullptr);
     }
     EXPECT_FALSE(player.isVisible());
+    // A dialog deleted while the player plays inside it leaves the player alive.
+    auto* gone = new QDialog;
+    gone->setModal(true);
+    gone->show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), gone);
+    player.showPreviewPlayer();
+    ASSERT_EQ(player.parentWidget(), gone);
+    delete gone;
+    EXPECT_EQ(player.parentWidget(), nullptr);
 }
 
 TEST(DesignView, PlacesOnTheGridAndSavesAndLoadsLayouts) {

@@ -95,7 +95,13 @@ void DemoAnimForm::prepare() {
     // Inside a modal dialog a window of our own would be blocked; as the dialog's window it is not.
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == this) modal = nullptr;
-    if (parentWidget() != modal) setParent(modal, windowFlags());
+    if (parentWidget() != modal) {
+        disconnect(ownerGone_);
+        setParent(modal, windowFlags());
+        // A dialog deleted while it holds the player would delete the player with it.
+        if (modal)
+            ownerGone_ = connect(modal, &QObject::destroyed, this, [this] { setParent(nullptr, windowFlags()); });
+    }
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -165,7 +171,9 @@ void DemoAnimForm::hideEvent(QHideEvent* event) {
     }
     if (parentWidget())
         QTimer::singleShot(0, this, [this] {
-            if (!isVisible() && parentWidget()) setParent(nullptr, windowFlags());
+            if (isVisible() || !parentWidget()) return;
+            disconnect(ownerGone_);
+            setParent(nullptr, windowFlags());
         });
 }
 

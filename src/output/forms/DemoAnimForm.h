@@ -55,6 +55,7 @@ private:
     std::optional<int> speed_;
     std::vector<uint32_t> frame_;
     QImage image_;
+    QMetaObject::Connection ownerGone_;
     bool playing_ = false;
     bool finished_ = true;
 };
