@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -115,6 +117,10 @@ TEST(RangeDialogs, CopyPastesAfterThePasteFrameOrRepeats) {
     dlg.show();  // shown again: the bars take the new show
     EXPECT_EQ(dlg.lastScroll()->maximum(), 4);
     child<QRadioButton>(dlg, "RBRepeat")->setChecked(true);
+    child<QLineEdit>(dlg, "ERepeat")->setText("99999999999");
+    click(dlg, "BCopy");
+    EXPECT_EQ(prompts.lastText(), growthRefusedText(5 + uint64_t(INT_MAX)));
+    EXPECT_TRUE(dlg.isVisible());
     child<QLineEdit>(dlg, "ERepeat")->setText("2");
     dlg.firstScroll()->setValue(4);
     dlg.lastScroll()->setValue(4);

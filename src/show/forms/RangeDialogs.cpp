@@ -1,5 +1,7 @@
 #include "show/forms/RangeDialogs.h"
 
+#include <climits>
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,8 +150,9 @@ bool FrameRangeDialog::report(const RangeResult& r) {
 
 std::optional<int> FrameRangeDialog::wholeNumber(QLineEdit* field) {
     bool ok = false;
-    const int n = field->text().trimmed().toInt(&ok);
-    if (ok) return n;
+    // A number too large for the operation is still a number: the operation refuses it.
+    const qlonglong n = field->text().trimmed().toLongLong(&ok);
+    if (ok) return static_cast<int>(std::clamp<qlonglong>(n, INT_MIN, INT_MAX));
     prompts_.message("'" + field->text().toStdString() + "' is not a whole number.", Buttons::Ok, Icon::Warning);
     return std::nullopt;
 }
