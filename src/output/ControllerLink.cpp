@@ -44,7 +44,8 @@ bool waitForBytes(SerialPort& port, Clock& clock, size_t n, int budgetMs) {
         if (waiting >= n) return waiting == n;
         int64_t left = deadline - clock.nowMs();
         if (left <= 0) return false;
-        port.waitForMore(static_cast<int>(left));
+        // A wait that ends with nothing new has used the whole budget.
+        if (!port.waitForMore(static_cast<int>(left))) return false;
     }
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "output/ControllerLink.h"
 #include "platform/Bytes.h"
 #include "support/ControllerEmulator.h"
+#include "support/ScriptedClock.h"
 #include "support/ShowFixtures.h"
 
 using namespace ledshow;
@@ -237,4 +239,29 @@ TEST(controller_emulator, PortAlreadyOpenIsClosedAndNothingSent) {
     SendOutcome missing = link.send(image, 0);
     EXPECT_EQ(missing.result, SendResult::OpenFailed);
     EXPECT_EQ(missing.message, "Cannot open device COM7: no serial port is present for this item");
+}
+
+// An answer counts only when exactly n bytes are waiting; a wait that sees nothing new ends even
+// when the clock does not move (a scripted clock).
+TEST(controller_emulator, WaitForBytesNeedsExactlyN) {
+    EmulatorScript quiet;
+    quiet.programAnswer.reset();
+    ControllerEmulator emu(quiet);
+    PosixSerialPort port;
+    port.setDevice({"COM1", emu.devicePath()});
+    port.open();
+    test::ScriptedClock clock;
+    struct Case {
+        std::vector<uint8_t> answer;
+        size_t n;
+        bool ok;
+    } cases[] = {{{}, 1, false}, {{7}, 1, true}, {{7, 7}, 1, false}, {std::vector<uint8_t>(11, 1), 11, true}};
+    for (const auto& c : cases) {
+        if (!c.answer.empty()) emu.sendToHost(c.answer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(waitForBytes(port, clock, c.n, 30), c.ok) << c.answer.size();
+        uint8_t scratch[64];
+        while (port.read(scratch) > 0) {
+        }
+    }
 }
