@@ -135,6 +135,15 @@ TEST_F(LinkWindowTest, ClosingMidTransferAsksThenCancels) {
 
 TEST_F(LinkWindowTest, ProgramSelectPanelAndComMenu) {
     start();
+    // The program choice: checking enables the combo on P1, unchecking disables it back on P1.
+    main->cbProg()->click();
+    EXPECT_TRUE(main->cbOProg()->isEnabled());
+    EXPECT_EQ(main->cbOProg()->currentText(), "P1");
+    main->cbOProg()->setCurrentIndex(6);
+    main->cbProg()->click();
+    EXPECT_FALSE(main->cbOProg()->isEnabled());
+    EXPECT_EQ(main->cbOProg()->currentText(), "P1");
+
     EXPECT_EQ(main->actions().com[0]->text().toStdString(), "Com1 (" + (dir / "dev" / "ttyUSB0").string() + ")");
     EXPECT_EQ(main->actions().com[1]->text(), "Com2 (no port)");
     ProgSelectForm& panel = link->progSelect();
