@@ -1,0 +1,104 @@
+#include "show/forms/ProjectCommands.h"
+
+#include <exception>
+
+namespace ledshow {
+
+namespace {
+
+// Clears a flag when the command ends, however it ends.
+struct BusyGuard {
+    bool& flag;
+    explicit BusyGuard(bool& f) : flag(f) { flag = true; }
+    ~BusyGuard() { flag = false; }
+};
+
+}  // namespace
+
+FileDialogRequest ProjectCommands::fileDialog(const std::string& title, const std::string& initial) {
+    return {title, "KELT KV3 Files (*.kelt)", "kelt", initial};
+}
+
+bool ProjectCommands::askToSave() {
+    if (!state_.show.modified) return true;
+    switch (prompts_.message("Save changes to " + state_.projectFileName + "?", Buttons::YesNoCancel, Icon::Question)) {
+        case Answer::No: return true;
+        case Answer::Yes: return save();
+        default: return false;
+    }
+}
+
+void ProjectCommands::newShow() {
+    if (busy_ || !askToSave()) return;
+    if (!runSignSetup || !runSignSetup()) return;
+    ShowHooks::call(hooks_.refreshPaletteView);
+    ShowHooks::call(hooks_.enableOutputCommands);
+}
+
+void ProjectCommands::open() {
+    if (busy_ || !askToSave()) return;
+    const auto path = prompts_.openFile(fileDialog("Open", {}));
+    if (!path) return;
+    std::string why;
+    bool missing = false;
+    {
+        BusyGuard guard(busy_);
+        try {
+            why = openShow(state_, *path, hooks_.box(), &missing);
+        } catch (const std::exception& e) {
+            why = "Unable to open " + *path + ": " + e.what() + ".";
+        }
+    }
+    if (missing) return;  // a name typed into the dialog that does not exist: nothing happens
+    if (!why.empty()) {
+        prompts_.error(why);
+        return;
+    }
+    ShowHooks::call(hooks_.refreshPaletteView);
+    ShowHooks::call(hooks_.showReplaced);
+    ShowHooks::call(hooks_.colorModeApplied);
+    ShowHooks::call(hooks_.enableOutputCommands);
+    ShowHooks::call(hooks_.flashPreviewScaleChanged);
+    ShowHooks::call(hooks_.refillAutoEffectList);
+}
+
+bool ProjectCommands::save() {
+    if (busy_) return false;
+    if (state_.projectFileName == kUntitled) return saveAs();
+    return write();
+}
+
+bool ProjectCommands::saveAs() {
+    if (busy_) return false;
+    const auto path = prompts_.saveFile(fileDialog("Save As", state_.projectFileName));
+    if (!path) return false;
+    state_.projectFileName = *path;
+    ShowHooks::call(hooks_.setCaption, *path);
+    return write();
+}
+
+bool ProjectCommands::write() {
+    std::string why;
+    {
+        BusyGuard guard(busy_);
+        int shown = -1;
+        auto progress = [&](int p) {
+            if (p == shown) return;
+            shown = p;
+            ShowHooks::call(hooks_.showProgress, "Saving=" + std::to_string(p) + "%");
+            ShowHooks::call(hooks_.pumpEvents);
+        };
+        try {
+            why = saveShow(state_, progress);
+        } catch (const std::exception& e) {
+            why = std::string("Unable to save: ") + e.what() + ".";
+        }
+    }
+    if (!why.empty()) {
+        prompts_.error(why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ledshow
