@@ -12,6 +12,7 @@
 
 #include "app/state/SharedState.h"
 #include "show/ProjectFile.h"
+#include "support/ShowFixtures.h"
 
 namespace ledshow::test {
 
@@ -88,23 +89,11 @@ struct StateFingerprint {
     }
 };
 
-// A 7 x 5 RGB-level show of three frames whose bytes encode their own frame, plane and pixel, with
-// tag bytes, mask holes, every colour order, a full chain and an empty one.
+// A 7 x 5 RGB-level show of three frames whose bytes say where they came from, with tag bytes, mask holes, every colour order, a full chain and an empty one.
 inline void fillFixture(SharedState& s) {
-    Show& show = s.show;
-    show.geometry = SignGeometry{7, 5, 5};
-    show.image.resetToNewShow(show.geometry);
-    const SignGeometry& g = show.geometry;
-    const uint32_t frames = 3;
-    for (uint32_t k = 0; k < frames; ++k) {
-        uint8_t* rec = show.image.data() + ShowImage::recordOffset(k, g);
-        rec[0] = static_cast<uint8_t>(0xA0 + k);
-        rec[1] = static_cast<uint8_t>(0x5A ^ k);
-        for (uint32_t i = 0; i < g.framePixelBytes(); ++i) rec[2 + i] = static_cast<uint8_t>(k * 64 + i);
-    }
-    show.setFrameCount(frames);
-    show.image.setUsedSize(kShowHeaderSize + frames * g.recordSize());
-    show.image.setSpeed(4);
+    fillShow(s.show, SignGeometry{7, 5, 5}, 3);
+    s.show.image.setSpeed(4);
+    const SignGeometry& g = s.show.geometry;
 
     WiringData& w = s.wiring;
     std::fill(w.pixelMask.begin(), w.pixelMask.end(), 0);

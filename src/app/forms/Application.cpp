@@ -14,7 +14,9 @@
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
 #include "show/forms/MainForm.h"
+#include "show/forms/ProjectCommands.h"
 #include "show/forms/RangeDialogs.h"
+#include "show/forms/SignSetupForm.h"
 
 namespace ledshow {
 namespace {
@@ -36,6 +38,10 @@ std::function<void()> rangeLauncher(MainForm& m, QDialog& dialog) {
 // and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
     std::unique_ptr<AboutBox> about;
+    // What New, Open and sign setup call in other windows; each window fills its own hooks.
+    ShowHooks showHooks;
+    std::unique_ptr<TFSign> sign;
+    std::unique_ptr<ProjectCommands> project;
     std::unique_ptr<TFCopy> copy;
     std::unique_ptr<TFIntensity> intensity;
     std::unique_ptr<TFDelete> del;
@@ -70,6 +76,9 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     });
 
     // TFSign
+    r.sign = std::make_unique<TFSign>(state, prompts, r.showHooks, &m);
+    r.project = std::make_unique<ProjectCommands>(state, prompts, r.showHooks);
+    connectProjectCommands(m, r.showHooks, *r.project, *r.sign);
 
     // TFAddText
 

@@ -98,6 +98,7 @@ bool ProjectCommands::write() {
         prompts_.error(why);
         return false;
     }
+    ShowHooks::call(hooks_.showSaved);
     return true;
 }
 

@@ -10,6 +10,9 @@
 
 namespace ledshow {
 
+class MainForm;
+class TFSign;
+
 class ProjectCommands {
 public:
     ProjectCommands(SharedState& state, Prompts& prompts, ShowHooks& hooks) : state_(state), prompts_(prompts), hooks_(hooks) {}
@@ -39,5 +42,9 @@ private:
     ShowHooks& hooks_;
     bool busy_ = false;
 };
+
+// Connects the main window's New, Open, Save (button and menu item), Save As and its close prompt to
+// the commands, the sign setup dialog to New, and answers the hooks that concern the main window.
+void connectProjectCommands(MainForm& main, ShowHooks& hooks, ProjectCommands& commands, TFSign& sign);
 
 }  // namespace ledshow

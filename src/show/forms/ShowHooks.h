@@ -28,6 +28,8 @@ struct ShowHooks {
     std::function<void()> flashPreviewScaleChanged;
     // "Send", "Write to MMC", their buttons and "Open Wiring" enabled once a show exists.
     std::function<void()> enableOutputCommands;
+    // The show was written: Save is disabled until the next change.
+    std::function<void()> showSaved;
     std::function<void(const std::string&)> setCaption;
     // Status bar panel 0 ("Saving=").
     std::function<void(const std::string&)> showProgress;

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <filesystem>
+
+#include "show/PaletteSeeds.h"
+#include "show/ProjectFixtures.h"
+#include "show/forms/MainForm.h"
+#include "show/forms/ProjectCommands.h"
+#include "show/forms/SignSetupForm.h"
+#include "support/QtApp.h"
+#include "support/ScriptedPrompts.h"
+
+using namespace ledshow;
+using namespace ledshow::test;
+
+namespace {
+
+struct SignSetupTest : ::testing::Test {
+    QApplication& app = qtApp();
+    SharedState state{kTestCapacity};
+    ScriptedPrompts prompts;
+    ShowHooks hooks;
+    TFSign dlg{state, prompts, hooks};
+    std::vector<std::string> calls;
+
+    SignSetupTest() {
+        hooks.setTimer1 = [this](bool on) { calls.push_back(on ? "timer on" : "timer off"); };
+        hooks.openWiringEditor = [this] { calls.push_back("wiring"); };
+        hooks.openDesignView = [this] { calls.push_back("design"); };
+        hooks.showReplaced = [this] { calls.push_back("replaced"); };
+        hooks.refillAutoEffectList = [this] { calls.push_back("effects"); };
+    }
+    void type(QLineEdit* e, const char* text) { e->setText(text); }
+    void ok(const char* w, const char* h, int colorItem) {
+        dlg.formShow();
+        type(dlg.liWidth(), w);
+        type(dlg.liHeight(), h);
+        dlg.cblColor()->setCurrentIndex(colorItem);
+        dlg.bbOkClick();
+    }
+};
+
+}  // namespace
+
+TEST_F(SignSetupTest, OkMakesTheNewShow) {
+    EXPECT_EQ(dlg.objectName(), "FSign");
+    EXPECT_EQ(dlg.windowTitle(), "Setup Sign Dimention");
+    EXPECT_EQ(dlg.liWidth()->text(), "64");
+    EXPECT_EQ(dlg.liHeight()->text(), "32");
+    EXPECT_EQ(dlg.cblColor()->currentText(), "RGB Level");
+    state.currentPalette = "/";
+    ok("64", "32", 1);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(state.show.geometry.colorMode, 5);
+    EXPECT_EQ(state.show.image.usedSize(), 6166u);
+    EXPECT_EQ(state.canvasZoom, 12);
+    EXPECT_EQ(state.currentPalette, seedPalette(1));
+    EXPECT_EQ(calls, (std::vector<std::string>{"timer off", "replaced", "effects", "timer on"}));
+}
+
+TEST_F(SignSetupTest, SizesAndModesOfTheLightingTypes) {
+    struct Case {
+        LightingType t;
+        const char *width, *height;
+        int colorItem;
+        int w, h, mode, zoom;
+    } cases[] = {
+        {LightingType::OneLineStrip, "1000", "1", 0, 1000, 1, 3, 10},
+        {LightingType::TwoLineStrip, "20", "2", 1, 20, 2, 5, 38},
+        {LightingType::General, "64", "0", 0, 64, 2, 3, 12},     // typed sizes are held to the up-downs
+        {LightingType::General, "500", "500", 1, 384, 128, 5, 2},
+    };
+    for (const Case& c : cases) {
+        dlg.rgLightingClick(c.t);
+        EXPECT_EQ(dlg.liHeight()->isReadOnly(), c.t != LightingType::General);
+        ok(c.width, c.height, c.colorItem);
+        const SignGeometry& g = state.show.geometry;
+        EXPECT_EQ(std::tie(g.width, g.height), std::tie(c.w, c.h)) << c.width;
+        EXPECT_EQ(g.colorMode, c.mode);
+        EXPECT_EQ(state.canvasZoom, c.zoom) << c.width;
+    }
+}
+
+TEST_F(SignSetupTest, WidthEditCapsAt1000AndArrowsKeepTheRange) {
+    dlg.liWidth()->setText("1200");
+    EXPECT_EQ(dlg.liWidth()->text(), "1000");
+    dlg.liWidth()->setText("384");
+    dlg.udlWidth()->step(1);
+    EXPECT_EQ(dlg.liWidth()->text(), "384");
+    dlg.udlWidth()->step(-1);
+    EXPECT_EQ(dlg.liWidth()->text(), "383");
+}
+
+TEST_F(SignSetupTest, NotANumberIsReportedAndNothingChanges) {
+    fillFixture(state);
+    dlg.formShow();
+    const StateFingerprint before(state);
+    dlg.liWidth()->setText("6x4");
+    dlg.bbOkClick();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_NE(prompts.lastText().find("6x4"), std::string::npos);
+    EXPECT_TRUE(StateFingerprint(state) == before);
+}
+
+TEST_F(SignSetupTest, CancelAfterWiringOrDesignViewRestoresTheSign) {
+    for (bool wiring : {true, false})
+        for (bool escape : {false, true}) {
+            fillFixture(state);
+            calls.clear();
+            const SignGeometry before = state.show.geometry;
+            dlg.formShow();
+            dlg.liWidth()->setText("100");
+            dlg.liHeight()->setText("20");
+            dlg.cblColor()->setCurrentIndex(0);
+            wiring ? dlg.bWiringClick() : dlg.bDesignViewClick();
+            EXPECT_EQ(state.show.geometry.width, 100);
+            EXPECT_EQ(state.show.geometry.colorMode, 2);
+            EXPECT_EQ(state.wiring.lists[0][0], wiring ? 0u : uint32_t(kMaxChainPixels));
+            escape ? dlg.reject() : dlg.bbCancelClick();
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_EQ(state.show.geometry.width, before.width);
+            EXPECT_EQ(state.show.geometry.height, before.height);
+            EXPECT_EQ(state.show.geometry.colorMode, before.colorMode);
+            EXPECT_EQ(calls.back(), "timer on");
+            EXPECT_EQ(calls[1], wiring ? "wiring" : "design");
+        }
+}
+
+// The main road in the real main window: New, draw, Save, change, Open again.
+TEST(ProjectMainWindow, NewDrawSaveOpen) {
+    QApplication& app = qtApp();
+    (void)app;
+    ScratchFolder dir;
+    SharedState state{kTestCapacity};
+    ScriptedPrompts prompts;
+    ShowHooks hooks;
+    MainForm main{state, prompts};
+    TFSign sign{state, prompts, hooks, &main};
+    ProjectCommands commands{state, prompts, hooks};
+    connectProjectCommands(main, hooks, commands, sign);
+    commands.runSignSetup = [&] {
+        sign.formShow();
+        sign.bbOkClick();
+        return sign.result() == QDialog::Accepted;
+    };
+    auto& a = main.actions();
+
+    a.newShow->trigger();
+    ASSERT_TRUE(state.show.exists);
+    EXPECT_EQ(state.projectFileName, "Untitled");
+    EXPECT_TRUE(a.saveAs->isEnabled());
+    EXPECT_EQ(main.statusText(4), "(32 * 64)");
+    EXPECT_TRUE(main.timer1()->isActive());
+
+    // A few pen strokes in the first frame (the canvas writes the frame's red plane).
+    auto pixels = state.show.image.framePixels(0, state.show.geometry);
+    for (int x = 3; x < 9; ++x) pixels[state.show.geometry.pixelIndex(x, 5)] = 255;
+    state.show.modified = true;
+    a.insertFrame->trigger();
+    ASSERT_EQ(state.show.frameCount, 2);
+
+    QTest::qWait(120);  // Timer1 enables Save for the changed show
+    ASSERT_TRUE(a.saveMenu->isEnabled());
+    prompts.files.push_back(dir.file("road.kelt"));
+    a.saveMenu->trigger();  // the File menu's Save does what the button does
+    EXPECT_EQ(state.projectFileName, dir.file("road.kelt"));
+    EXPECT_EQ(main.windowTitle().toStdString(), dir.file("road.kelt"));
+    EXPECT_EQ(main.statusText(0), "Saving=100%");
+    EXPECT_FALSE(state.show.modified);
+    EXPECT_FALSE(a.fileSave->isEnabled());
+
+    // Draw over it, then open the saved show again without saving the change.
+    pixels[state.show.geometry.pixelIndex(3, 5)] = 0;
+    state.show.modified = true;
+    prompts.answers = {Answer::No};
+    prompts.files.push_back(dir.file("road.kelt"));
+    a.open->trigger();
+    EXPECT_EQ(prompts.shown.back().text, "Save changes to " + dir.file("road.kelt") + "?");
+    EXPECT_EQ(state.show.image.framePixels(0, state.show.geometry)[state.show.geometry.pixelIndex(3, 5)], 255);
+    EXPECT_EQ(state.show.frameCount, 2);
+    EXPECT_EQ(main.imageScroll()->maximum(), 1);
+    EXPECT_FALSE(state.show.modified);
+
+    // Closing with a change asks; Cancel keeps the window.
+    state.show.modified = true;
+    prompts.answers = {Answer::Cancel};
+    main.show();
+    EXPECT_FALSE(main.close());
+    prompts.answers = {Answer::No};
+    EXPECT_TRUE(main.close());
+}
