@@ -24,15 +24,15 @@ void PeakAnalyzer::feed(std::span<const float> stereo, const Sink& onWindow) {
     for (size_t i = 0; i < frames; ++i) {
         left_ = std::max(left_, std::fabs(stereo[2 * i]));
         right_ = std::max(right_, std::fabs(stereo[2 * i + 1]));
-        if (++filled_ == window_) emit(onWindow);
+        if (++filled_ == window_) report(onWindow);
     }
 }
 
 void PeakAnalyzer::flush(const Sink& onWindow) {
-    if (filled_ > 0) emit(onWindow);
+    if (filled_ > 0) report(onWindow);
 }
 
-void PeakAnalyzer::emit(const Sink& onWindow) {
+void PeakAnalyzer::report(const Sink& onWindow) {
     overallLeft_ = std::max(overallLeft_, left_);
     overallRight_ = std::max(overallRight_, right_);
     PeakLevels p{left_ * 100.0, amplitudeToDb(left_), right_ * 100.0, amplitudeToDb(right_)};

@@ -33,7 +33,7 @@ public:
     size_t windowFrames() const { return window_; }
 
 private:
-    void emit(const Sink& onWindow);
+    void report(const Sink& onWindow);
 
     size_t window_ = 0;
     size_t filled_ = 0;

@@ -4,12 +4,16 @@
 #include <QTimer>
 
 #include "app/forms/AboutBox.h"
+#include "output/LiveMode.h"
+#include "output/forms/SoundActivityPanel.h"
 #include "app/state/SharedState.h"
 #include "output/FramePlayer.h"
 #include "output/forms/DemoAnimForm.h"
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"
 #include "platform/Clock.h"
+#include "platform/SerialPorts.h"
+#include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
@@ -32,11 +36,24 @@ std::function<void()> rangeLauncher(MainForm& m, QDialog& dialog) {
     };
 }
 
+// The device of the first checked item of the Com menu.
+SerialDevice comMenuDevice(MainForm& m) {
+    const auto& com = m.actions().com;
+    for (int i = 0; i < kComItems; ++i)
+        if (com[static_cast<size_t>(i)]->isChecked()) return comDevice(findSerialPorts(), i);
+    return comDevice(findSerialPorts(), 0);
+}
+
 }  // namespace
 
 // The windows after the main one. Each window is created once below, in the fixed start-up order,
 // and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
+    // The one serial port: Send, the program-select panel and live mode all use it.
+    PosixSerialPort serialPort;
+    std::unique_ptr<AudioEngine> audio;
+    std::unique_ptr<LiveMode> live;
+    std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
     std::unique_ptr<AboutBox> about;
     // What New, Open and sign setup call in other windows; each window fills its own hooks.
     ShowHooks showHooks;
@@ -60,6 +77,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     MainForm& m = *main_;
     prompts.setParent(&m);
     Rest& r = *rest_;
+
+    // The main window's Sound Activity tab and live mode.
+    r.audio = std::make_unique<AudioEngine>(clock);
+    r.live = std::make_unique<LiveMode>(r.serialPort, clock);
+    r.live->deviceChoice = [&m] { return comMenuDevice(m); };
+    r.soundActivity = std::make_unique<SoundActivityPanel>(m, *r.audio, *r.live, prompts);
 
     // TAboutBox
     r.about = std::make_unique<AboutBox>(&m);

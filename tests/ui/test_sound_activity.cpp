@@ -1,0 +1,172 @@
+// The Sound Activity tab on the main window: program buttons, live mode over the emulator's
+// pseudo-terminal, and peaks from the playlist player moving the current frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <thread>
+
+#include "output/LiveMode.h"
+#include "output/forms/SoundActivityPanel.h"
+#include "platform/SerialPort.h"
+#include "platform/qt/AudioEngine.h"
+#include "show/forms/MainForm.h"
+#include "support/ControllerEmulator.h"
+#include "support/QtApp.h"
+#include "support/ScriptedClock.h"
+#include "support/ScriptedPrompts.h"
+#include "support/ShowFixtures.h"
+
+using namespace ledshow;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct SoundActivityTest : ::testing::Test {
+    QApplication& app = test::qtApp();
+    SharedState state{1 << 20};
+    test::ScriptedPrompts prompts;
+    test::ScriptedClock clock;
+    test::ControllerEmulator emulator;
+    PosixSerialPort port;
+    MainForm w{state, prompts};
+    AudioEngine audio{clock};
+    LiveMode live{port, clock};
+    SoundActivityPanel panel{w, audio, live, prompts};
+    std::vector<std::string> loaded;
+
+    SoundActivityTest() {
+        live.deviceChoice = [this] { return SerialDevice{"COM1", emulator.devicePath()}; };
+        panel.loadProgramFile = [this](const std::string& path) {
+            loaded.push_back(path);
+            return true;
+        };
+        test::fillShow(state.show, SignGeometry{4, 2, 5}, 101);
+        w.syncFrameScroll();
+        w.enableShowControls();
+    }
+    template <class T>
+    T* find(const char* name) {
+        return w.findChild<T*>(name);
+    }
+    QPushButton* programButton(int n) { return find<QPushButton>(("BPr" + std::to_string(n)).c_str()); }
+    void addPrograms(int n) {
+        std::vector<std::string> files;
+        for (int i = 0; i < n; ++i) files.push_back("/shows/program" + std::to_string(i) + ".kelt");
+        prompts.fileLists.push_back(files);
+        find<QToolButton>("sbAddProg")->click();
+    }
+    Bytes wire(size_t expected = 0) {
+        for (int i = 0; i < 200 && emulator.log().size() < expected; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        emulator.waitQuiet(expected ? 20 : 60);
+        auto log = emulator.log();
+        emulator.clearLog();
+        return log;
+    }
+};
+
+}  // namespace
+
+TEST_F(SoundActivityTest, ProgramListArmsButtonsAndOffersProjectFiles) {
+    ASSERT_NE(programButton(16), nullptr);
+    EXPECT_EQ(programButton(16)->text(), "P16");
+    EXPECT_EQ(find<QPushButton>("BPr17"), nullptr);
+    for (int n = 1; n <= 16; ++n) EXPECT_FALSE(programButton(n)->isEnabled());
+
+    addPrograms(3);
+    EXPECT_NE(prompts.fileRequests.back().filter.find("*.kelt"), std::string::npos);
+    EXPECT_NE(prompts.fileRequests.back().filter.find("*.kv3"), std::string::npos);
+    EXPECT_TRUE(programButton(3)->isEnabled());
+    EXPECT_FALSE(programButton(4)->isEnabled());
+    addPrograms(17);
+    EXPECT_EQ(find<QListWidget>("LsProglist")->count(), 20);
+    for (int n = 1; n <= 16; ++n) EXPECT_TRUE(programButton(n)->isEnabled());
+
+    find<QPushButton>("BClearProglist")->click();
+    EXPECT_EQ(find<QListWidget>("LsProglist")->count(), 0);
+    for (int n = 1; n <= 16; ++n) EXPECT_FALSE(programButton(n)->isEnabled());
+}
+
+TEST_F(SoundActivityTest, LiveSessionOverTheLine) {
+    addPrograms(4);
+    QAction* sbClock = w.actions().programSelect;
+    w.hardwareEnable()->setChecked(true);
+    EXPECT_EQ(wire(1), Bytes{20});
+    EXPECT_FALSE(sbClock->isEnabled());
+
+    panel.audioPeak(50, -6, 50, -6);
+    EXPECT_EQ(w.imageScroll()->value(), 50);
+    EXPECT_EQ(wire(10), (Bytes{76, 50, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    programButton(3)->click();
+    EXPECT_EQ(loaded, std::vector<std::string>{"/shows/program2.kelt"});
+    EXPECT_TRUE(w.cbProg()->isChecked());
+    EXPECT_EQ(w.cbOProg()->currentText(), "P3");
+    EXPECT_EQ(wire(4), (Bytes{21, 'P', '2', 20}));
+    EXPECT_TRUE(w.hardwareEnable()->isChecked());
+
+    // Any tab change ends live mode.
+    w.pageControl()->setCurrentIndex(4);
+    EXPECT_EQ(wire(1), Bytes{21});
+    EXPECT_FALSE(w.hardwareEnable()->isChecked());
+    EXPECT_TRUE(sbClock->isEnabled());
+    EXPECT_FALSE(port.isOpen());
+
+    // Off line a peak moves the frame and sends nothing.
+    panel.audioPeak(100, 0, 0, -120);
+    EXPECT_EQ(w.imageScroll()->value(), 50);
+    panel.audioPeak(100, 0, 100, 0);
+    EXPECT_EQ(w.imageScroll()->value(), 100);
+    EXPECT_TRUE(wire().empty());
+}
+
+TEST_F(SoundActivityTest, PortThatWillNotOpenIsReportedOnceAndUnchecked) {
+    live.deviceChoice = [] { return SerialDevice{"COM2", "/dev/ledshow-no-such-port"}; };
+    w.hardwareEnable()->setChecked(true);
+    EXPECT_FALSE(w.hardwareEnable()->isChecked());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
+    EXPECT_NE(prompts.lastText().find("COM2"), std::string::npos);
+    EXPECT_TRUE(w.actions().programSelect->isEnabled());
+    panel.audioPeak(30, 0, 30, 0);
+    EXPECT_EQ(w.imageScroll()->value(), 30);
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(SoundActivityTest, PlaylistPeaksMoveTheFrameWithoutASoundDevice) {
+    const char* wav = "/usr/share/sounds/alsa/Front_Left.wav";  // peaks of about 50 %
+    if (!QFile::exists(wav)) GTEST_SKIP() << "alsa-utils sounds missing (scripts/setup)";
+    prompts.fileLists.push_back({wav});
+    find<QToolButton>("btnAddToPlaylist")->click();
+    EXPECT_EQ(find<QListWidget>("lstPlaylist")->count(), 1);
+    w.pageControl()->setCurrentIndex(4);
+    find<QToolButton>("btnPlaylistPlay")->click();
+    ASSERT_TRUE(audio.isPlaying());
+    EXPECT_EQ(find<QListWidget>("lstPlaylist")->currentRow(), 0);
+
+    int highest = 0;
+    for (int step = 0; step < 40; ++step) {
+        clock.now += 50;
+        audio.pump();
+        highest = std::max(highest, w.imageScroll()->value());
+    }
+    EXPECT_GE(highest, 45);  // loud parts of the recording reach the middle of the show
+    EXPECT_LE(highest, 51);
+    EXPECT_FALSE(audio.isPlaying());  // 1.48 s long, then the list is done
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // Leaving the tab closes the player.
+    find<QToolButton>("btnPlaylistPlay")->click();
+    EXPECT_TRUE(audio.isPlaying());
+    w.pageControl()->setCurrentIndex(0);
+    EXPECT_FALSE(audio.isPlaying());
+}
