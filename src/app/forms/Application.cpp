@@ -5,6 +5,7 @@
 
 #include "app/forms/AboutBox.h"
 #include "output/LiveMode.h"
+#include "output/forms/ComPorts.h"
 #include "output/forms/SoundActivityPanel.h"
 #include "app/state/SharedState.h"
 #include "output/FramePlayer.h"
@@ -12,7 +13,6 @@
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"
 #include "platform/Clock.h"
-#include "platform/SerialPorts.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
 #include "output/forms/CocyfileForm.h"
@@ -36,21 +36,11 @@ std::function<void()> rangeLauncher(MainForm& m, QDialog& dialog) {
     };
 }
 
-// The device of the first checked item of the Com menu.
-SerialDevice comMenuDevice(MainForm& m) {
-    const auto& com = m.actions().com;
-    for (int i = 0; i < kComItems; ++i)
-        if (com[static_cast<size_t>(i)]->isChecked()) return comDevice(findSerialPorts(), i);
-    return comDevice(findSerialPorts(), 0);
-}
-
 }  // namespace
 
 // The windows after the main one. Each window is created once below, in the fixed start-up order,
 // and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
-    // The one serial port: Send, the program-select panel and live mode all use it.
-    PosixSerialPort serialPort;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<LiveMode> live;
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
@@ -80,8 +70,11 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // The main window's Sound Activity tab and live mode.
     r.audio = std::make_unique<AudioEngine>(clock);
-    r.live = std::make_unique<LiveMode>(r.serialPort, clock);
-    r.live->deviceChoice = [&m] { return comMenuDevice(m); };
+    r.live = std::make_unique<LiveMode>(*state.serialPort, clock);
+    r.live->deviceChoice = [&m, &state] {
+        selectCheckedComDevice(m, state);
+        return state.serialPort->device();
+    };
     r.soundActivity = std::make_unique<SoundActivityPanel>(m, *r.audio, *r.live, prompts);
 
     // TAboutBox
