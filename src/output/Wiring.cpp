@@ -45,20 +45,28 @@ bool Wiring::canWirePixel(int x, int y) const {
     return insideSign(x, y) && data_.pixelMask[mapIndex(x, y)] == 1 && isPixelFree(x, y);
 }
 
-std::optional<Wiring::Span> Wiring::clip(const CellRect& a) const {
-    Span s{std::max(std::min(a.x0, a.x1), 0), std::min(std::max(a.x0, a.x1) - 1, sign_.width - 1),
-           std::max(std::min(a.y0, a.y1), 0), std::min(std::max(a.y0, a.y1) - 1, sign_.height - 1)};
+namespace {
+
+struct Span {
+    int xa, xb, ya, yb;
+};
+
+std::optional<Span> clipArea(const CellRect& a, int w, int h) {
+    Span s{std::max(std::min(a.x0, a.x1), 0), std::min(std::max(a.x0, a.x1) - 1, w - 1),
+           std::max(std::min(a.y0, a.y1), 0), std::min(std::max(a.y0, a.y1) - 1, h - 1)};
     if (!a.hasArea() || s.xa > s.xb || s.ya > s.yb) return std::nullopt;
     return s;
 }
 
-std::vector<std::pair<int, int>> Wiring::visitOrder(const CellRect& area, int type) const {
+}  // namespace
+
+std::vector<std::pair<int, int>> wiringVisitOrder(const CellRect& area, int type, int w, int h) {
     std::vector<std::pair<int, int>> cells;
     if (!area.hasArea()) {
-        if (insideSign(area.x1, area.y1)) cells.push_back({area.x1, area.y1});
+        if (area.x1 >= 0 && area.y1 >= 0 && area.x1 < w && area.y1 < h) cells.push_back({area.x1, area.y1});
         return cells;
     }
-    const auto s = clip(area);
+    const auto s = clipArea(area, w, h);
     if (!s || type < 1 || type > kWiringTypes) return cells;
     const bool rowMajor = type == 1 || type == 2 || type == 5 || type == 6;
     const bool serpentine = type >= 5;
@@ -77,6 +85,10 @@ std::vector<std::pair<int, int>> Wiring::visitOrder(const CellRect& area, int ty
         if (serpentine) innerForward = !innerForward;
     }
     return cells;
+}
+
+std::vector<std::pair<int, int>> Wiring::visitOrder(const CellRect& area, int type) const {
+    return wiringVisitOrder(area, type, sign_.width, sign_.height);
 }
 
 void Wiring::pushUndo() {
@@ -135,7 +147,7 @@ WireOutcome Wiring::wireRect(const CellRect& area, int output, int type) {
 }
 
 void Wiring::setColorOrderRect(const CellRect& area, uint8_t order) {
-    const auto s = clip(area);
+    const auto s = clipArea(area, sign_.width, sign_.height);
     if (!s) return;
     for (int x = s->xa; x <= s->xb; ++x)
         for (int y = s->ya; y <= s->yb; ++y)
@@ -145,7 +157,7 @@ void Wiring::setColorOrderRect(const CellRect& area, uint8_t order) {
 int Wiring::deleteWiredRect(const CellRect& area, const std::function<bool()>& confirm) {
     pushUndo();
     if (confirm && !confirm()) return 0;
-    const auto s = clip(area);
+    const auto s = clipArea(area, sign_.width, sign_.height);
     if (!s) return 0;
     std::vector<std::vector<bool>> doomed(kOutputCount);
     int removed = 0;
@@ -185,7 +197,7 @@ MoveOutcome Wiring::moveWiredPixel(int pickX, int pickY, int targetX, int target
 }
 
 void Wiring::toggleMaskRect(const CellRect& area) {
-    const auto s = clip(area);
+    const auto s = clipArea(area, sign_.width, sign_.height);
     if (!s) return;
     for (int x = s->xa; x <= s->xb; ++x)
         for (int y = s->ya; y <= s->yb; ++y) {

@@ -79,16 +79,16 @@ private:
     void pushUndo();
     void clearLists();
     void indexList(int output);
-    struct Span {
-        int xa, xb, ya, yb;
-    };
-    std::optional<Span> clip(const CellRect& area) const;
 
     WiringData& data_;
     SignGeometry sign_;
     // Per position x + y * 1024: 0 when unwired, else output << 13 | index.
     std::vector<uint32_t> owner_;
 };
+
+// Cells of the area in the order a wiring type (1..8) visits them, clipped to a w x h sign. An area
+// without extent gives the cell (x1, y1) alone.
+std::vector<std::pair<int, int>> wiringVisitOrder(const CellRect& area, int type, int w, int h);
 
 // Sign setup's Wiring button: everything emptied, then the mask set over the new sign.
 void resetWiringForNewSign(WiringData& data, const SignGeometry& sign);
