@@ -12,6 +12,7 @@
 #include "output/forms/DemoAnimForm.h"
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"
+#include "output/forms/WiringForm.h"
 #include "platform/Clock.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
@@ -57,6 +58,7 @@ struct Forms::Rest {
     std::unique_ptr<RunViewForm> runView;
     std::unique_ptr<CocyfileForm> cocyfile;
     std::unique_ptr<LinkForms> link;
+    std::unique_ptr<TFWiring> wiring;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -134,6 +136,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFAddText32
 
     // TFWiring
+    r.wiring = std::make_unique<TFWiring>(state, prompts, &m);
+    m.connectLauncher(m.actions().openWiring, [&r] { r.wiring->openWiring(); });
 
     // TFSwf
 
