@@ -11,13 +11,16 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <filesystem>
 #include <thread>
 
 #include "output/LiveMode.h"
 #include "output/forms/SoundActivityPanel.h"
 #include "platform/SerialPort.h"
 #include "platform/qt/AudioEngine.h"
+#include "show/ProjectFile.h"
 #include "show/forms/MainForm.h"
+#include "show/forms/ShowHooks.h"
 #include "support/ControllerEmulator.h"
 #include "support/QtApp.h"
 #include "support/ScriptedClock.h"
@@ -49,6 +52,7 @@ struct SoundActivityTest : ::testing::Test {
             loaded.push_back(path);
             return true;
         };
+        w.connectLauncher(w.actions().programSelect, [] {});
         test::fillShow(state.show, SignGeometry{4, 2, 5}, 101);
         w.syncFrameScroll();
         w.enableShowControls();
@@ -169,4 +173,60 @@ TEST_F(SoundActivityTest, PlaylistPeaksMoveTheFrameWithoutASoundDevice) {
     EXPECT_TRUE(audio.isPlaying());
     w.pageControl()->setCurrentIndex(0);
     EXPECT_FALSE(audio.isPlaying());
+}
+
+TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/ledshow-programs-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    // A program of 7 frames on an 8 x 4 sign, saved by the program's own writer.
+    SharedState other{1 << 20};
+    test::fillShow(other.show, SignGeometry{8, 4, 3}, 7);
+    const fs::path good = dir / "good.kelt", cut = dir / "cut.kelt", missing = dir / "gone.kelt";
+    ASSERT_EQ(writeProjectFile(good.string(), other.show, other.wiring, other.paletteList), "");
+    fs::copy_file(good, cut);
+    fs::resize_file(cut, fs::file_size(good) / 2);
+
+    ShowHooks hooks;
+    int replaced = 0;
+    hooks.showReplaced = [&] { ++replaced; };
+    panel.useShowHooks(hooks);
+    prompts.fileLists.push_back({cut.string(), missing.string(), good.string()});
+    find<QToolButton>("sbAddProg")->click();
+    state.projectFileName = "current.kelt";
+    state.show.nav.setPosition(40);
+    const auto before = test::frameIds(state.show);
+    w.hardwareEnable()->setChecked(true);
+    ASSERT_EQ(wire(1), Bytes{20});
+
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        prompts.shown.clear();
+        programButton(n)->click();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].icon, Icon::Error);
+        EXPECT_EQ(test::frameIds(state.show), before);
+        EXPECT_EQ(state.show.geometry.width, 4);
+        EXPECT_EQ(state.show.nav.position, 40);
+        EXPECT_EQ(state.projectFileName, "current.kelt");
+        EXPECT_FALSE(w.cbProg()->isChecked());
+        EXPECT_TRUE(wire().empty());  // the controller stays on its program
+        EXPECT_TRUE(w.hardwareEnable()->isChecked());
+    }
+    EXPECT_EQ(replaced, 0);
+
+    prompts.shown.clear();
+    programButton(3)->click();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(state.show.frameCount, 7);
+    EXPECT_EQ(state.show.geometry.width, 8);
+    EXPECT_EQ(test::frameIds(state.show), test::frameIds(other.show));
+    EXPECT_EQ(state.projectFileName, good.string());
+    EXPECT_FALSE(state.show.modified);
+    EXPECT_EQ(w.cbOProg()->currentText(), "P3");
+    EXPECT_EQ(wire(4), (Bytes{21, 'P', '2', 20}));
+    EXPECT_FALSE(w.actions().programSelect->isEnabled());  // still live
+    fs::remove_all(dir);
 }

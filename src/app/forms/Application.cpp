@@ -78,6 +78,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
         return state.serialPort->device();
     };
     r.soundActivity = std::make_unique<SoundActivityPanel>(m, *r.audio, *r.live, prompts);
+    r.soundActivity->useShowHooks(r.showHooks);
 
     // TAboutBox
     r.about = std::make_unique<AboutBox>(&m);

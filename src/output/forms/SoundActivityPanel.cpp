@@ -17,9 +17,11 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include "app/state/LiveProgram.h"
 #include "platform/AudioLevels.h"
 #include "platform/qt/AudioEngine.h"
 #include "show/forms/MainForm.h"
+#include "show/forms/ShowHooks.h"
 
 namespace ledshow {
 
@@ -305,7 +307,7 @@ void SoundActivityPanel::hardwareEnableClick(bool checked) {
     QAction* sbClock = main_.actions().programSelect;
     if (!checked) {
         live_.switchOff();
-        sbClock->setEnabled(true);
+        sbClock->setEnabled(main_.isConnected(sbClock));
         return;
     }
     std::string error;
@@ -322,7 +324,7 @@ void SoundActivityPanel::liveFailed(const std::string& error) {
         const QSignalBlocker b(hardwareEnable_);
         hardwareEnable_->setChecked(false);
     }
-    main_.actions().programSelect->setEnabled(true);
+    main_.actions().programSelect->setEnabled(main_.isConnected(main_.actions().programSelect));
     prompts_.error(error);
 }
 
@@ -347,10 +349,34 @@ void SoundActivityPanel::armProgramButtons() {
         programButtons_[static_cast<size_t>(t)]->setEnabled(t < programs_.armedButtons());
 }
 
+void SoundActivityPanel::useShowHooks(ShowHooks& hooks) {
+    loadProgramFile = [this, &hooks](const std::string& path) {
+        std::string why;
+        try {
+            why = loadLiveProgram(main_.state(), path, hooks.box());
+        } catch (const std::exception& e) {
+            why = "Unable to open " + path + ": " + e.what() + ".";
+        }
+        if (!why.empty()) {
+            prompts_.error(why);
+            return false;
+        }
+        // As after Open, except that the palette view, the Flash preview and the automatic-effect
+        // list stay as they are.
+        ShowHooks::call(hooks.showReplaced);
+        ShowHooks::call(hooks.colorModeApplied);
+        ShowHooks::call(hooks.enableOutputCommands);
+        return true;
+    };
+}
+
 void SoundActivityPanel::programClick(int t) {
     ProgramHost host;
     host.loadProjectFile = [this](const std::string& path) { return loadProgramFile && loadProgramFile(path); };
     host.selectProgramSlot = [this](int slot) {
+        // The show controls were just enabled again; the program-select panel stays off in live mode.
+        QAction* sbClock = main_.actions().programSelect;
+        sbClock->setEnabled(main_.isConnected(sbClock) && !live_.isOn());
         main_.cbProg()->setChecked(true);
         main_.cbOProg()->setEnabled(true);
         main_.cbOProg()->setCurrentIndex(slot);

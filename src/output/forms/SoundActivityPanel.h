@@ -21,6 +21,7 @@ namespace ledshow {
 
 class AudioEngine;
 class MainForm;
+struct ShowHooks;
 class VuMeter;
 
 class SoundActivityPanel : public QWidget {
@@ -33,6 +34,8 @@ public:
     // Reads, checks and puts a program's project file in place of the show, setting the main
     // window up for it; false when refused (the user has been told, nothing changed).
     std::function<bool(const std::string& path)> loadProgramFile;
+    // Loads programs the way Open places a show, through the main window's show hooks.
+    void useShowHooks(ShowHooks& hooks);
 
     // Handlers, reachable for tests.
     void audioPeak(double leftPercent, double leftDb, double rightPercent, double rightDb);
