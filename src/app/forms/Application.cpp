@@ -153,6 +153,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFView
     r.view = std::make_unique<ViewForm>(state, prompts, &m);
     m.connectLauncher(m.actions().viewDesign, [&r] { r.view->showDesignView(); });
+    r.showHooks.openDesignView = [&r] { r.view->showDesignView(); };
 
     // TFProgSelect (with Send, Write to MMC and the Com menu)
     r.link = std::make_unique<LinkForms>(m, state, clock, *r.cocyfile);
