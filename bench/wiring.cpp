@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "output/Wiring.h"
+#include "show/SignSetup.h"
 
 namespace ledshow {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 void BM_WireAll(benchmark::State& state) {
     WiringData data;
     const SignGeometry sign{384, 128, 5};
-    resetWiringForNewSign(data, sign);
+    resetWiringForNewSign(data, sign.width, sign.height);
     Wiring wiring(data, sign);
     double ms = 0;
     for (auto _ : state) {

@@ -226,14 +226,4 @@ void Wiring::loadMask(const Picture& picture) {
     clearLists();
 }
 
-void resetWiringForNewSign(WiringData& data, const SignGeometry& sign) {
-    data.lists.assign(kOutputCount, WiringList{});
-    data.undo.assign(kUndoLevels, {});
-    data.undoDepth = 0;
-    std::fill(data.pixelMask.begin(), data.pixelMask.end(), uint8_t{0});
-    std::fill(data.colorOrderMap.begin(), data.colorOrderMap.end(), uint8_t{0});
-    for (int x = 0; x < std::min<int>(sign.width, kMapSide); ++x)
-        for (int y = 0; y < std::min<int>(sign.height, kMapSide); ++y) data.pixelMask[mapIndex(x, y)] = 1;
-}
-
 }  // namespace ledshow

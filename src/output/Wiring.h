@@ -90,7 +90,4 @@ private:
 // without extent gives the cell (x1, y1) alone.
 std::vector<std::pair<int, int>> wiringVisitOrder(const CellRect& area, int type, int w, int h);
 
-// Sign setup's Wiring button: everything emptied, then the mask set over the new sign.
-void resetWiringForNewSign(WiringData& data, const SignGeometry& sign);
-
 }  // namespace ledshow

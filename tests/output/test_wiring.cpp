@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/Wiring.h"
+#include "show/SignSetup.h"
 #include "platform/Picture.h"
 #include "show/WiringData.h"
 
@@ -24,7 +25,7 @@ struct Bench {
     explicit Bench(int w, int h) : wiring(data, newSign(data, w, h)) {}
     static SignGeometry newSign(WiringData& data, int w, int h) {
         SignGeometry g{uint16_t(w), uint16_t(h), 5};
-        resetWiringForNewSign(data, g);
+        resetWiringForNewSign(data, w, h);
         return g;
     }
     Cells chain(int output) const {

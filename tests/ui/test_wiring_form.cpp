@@ -13,6 +13,7 @@
 #include "app/state/SharedState.h"
 #include "output/Boards.h"
 #include "output/forms/WiringForm.h"
+#include "show/SignSetup.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 
@@ -30,7 +31,7 @@ struct Editor {
 
     explicit Editor(int w = 10, int h = 8) {
         state.show.geometry = {uint16_t(w), uint16_t(h), 5};
-        resetWiringForNewSign(state.wiring, state.show.geometry);
+        resetWiringForNewSign(state.wiring, w, h);
         form.prepare(state.show.geometry);
         form.show();
     }

@@ -139,6 +139,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFWiring
     r.wiring = std::make_unique<TFWiring>(state, prompts, &m);
     m.connectLauncher(m.actions().openWiring, [&r] { r.wiring->openWiring(); });
+    r.showHooks.openWiringEditor = [&r] { r.wiring->openWiring(); };
 
     // TFSwf
 

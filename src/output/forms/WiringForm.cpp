@@ -492,12 +492,6 @@ int TFWiring::openWiring() {
     return exec();
 }
 
-int TFWiring::openForNewSign(const SignGeometry& sign) {
-    resetWiringForNewSign(state_.wiring, sign);
-    prepare(sign);
-    return exec();
-}
-
 void TFWiring::showEvent(QShowEvent* event) {
     cellSize_ = kDefaultWiringCellSize;
     output_ = 0;

@@ -38,11 +38,10 @@ public:
     TFWiring(SharedState& state, Prompts& prompts, QWidget* parent = nullptr);
     ~TFWiring() override;
 
-    // The main window's "Open Wiring": the chain bar on output 1's count, SBC1 pressed, Undo
-    // disabled, then the editor modally on the current sign.
+    // The main window's "Open Wiring" and sign setup's "Wiring" (which has emptied the wiring and
+    // set the typed sign): the chain bar on output 1's count, SBC1 pressed, Undo disabled, then
+    // the editor modally on the current sign.
     int openWiring();
-    // Sign setup's "Wiring": the whole wiring emptied for the new sign, then the editor on it.
-    int openForNewSign(const SignGeometry& sign);
     // What both do before the window is shown (tests show the window without blocking).
     void prepare(const SignGeometry& sign);
 
