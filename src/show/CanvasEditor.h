@@ -109,9 +109,11 @@ public:
     bool floatingActive() const { return floatingActive_; }
     bool textDialogPending() const { return textPending_; }
     TColor stampAt(int c, int r) const { return stamp_[index(c, r)]; }
+    std::span<const TColor> stampCells() const { return stamp_; }
     const RubberBand& rubberBand() const { return band_; }
     std::pair<int, int> selectionSize() const { return {selW_, selH_}; }
     TColor cell(int x, int y) const { return cells_[index(x, y)]; }
+    std::span<const TColor> cells() const { return cells_; }
 
     // Cells changed since the last call: everything, or the listed cells.
     struct Damage {

@@ -18,6 +18,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
+#include "show/forms/MainCanvas.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ProjectCommands.h"
 #include "show/forms/RangeDialogs.h"
@@ -45,6 +46,7 @@ struct Forms::Rest {
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<LiveMode> live;
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
+    MainCanvas* canvas = nullptr;  // owned by the main window
     std::unique_ptr<AboutBox> about;
     // What New, Open and sign setup call in other windows; each window fills its own hooks.
     ShowHooks showHooks;
@@ -79,6 +81,9 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     };
     r.soundActivity = std::make_unique<SoundActivityPanel>(m, *r.audio, *r.live, prompts);
     r.soundActivity->useShowHooks(r.showHooks);
+
+    // The main window's canvas editor.
+    r.canvas = new MainCanvas(m);
 
     // TAboutBox
     r.about = std::make_unique<AboutBox>(&m);

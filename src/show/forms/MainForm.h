@@ -85,6 +85,8 @@ public:
     // Hooks the canvas editor fills: reload the edit buffer from the current frame and redraw it.
     std::function<void()> loadFrameToCanvas;
     std::function<void()> renderCanvas;
+    // Reads the thumbnails' frames from the show again and redraws them (after a canvas stroke).
+    void unpackThumbnails();
     // Hooks asked before the window closes; any that returns false keeps it open.
     void addCloseGuard(std::function<bool()> guard) { closeGuards_.push_back(std::move(guard)); }
 

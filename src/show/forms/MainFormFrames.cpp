@@ -131,6 +131,11 @@ void MainForm::refresh(RefreshStart first, bool timerOn, bool setModified) {
     drawThumbnails();
 }
 
+void MainForm::unpackThumbnails() {
+    if (state_.show.exists) thumbs_.unpack(state_.show.image, state_.geometry());
+    drawThumbnails();
+}
+
 void MainForm::afterFrameOp(bool clearFirst) {
     syncFrameScroll();
     refresh(clearFirst ? RefreshStart::ClearThumbnails : RefreshStart::SelectFrame);

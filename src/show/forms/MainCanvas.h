@@ -1,0 +1,33 @@
+#pragma once
+// The main window's canvas: a CanvasWidget on the edit buffer inside the scroll box, with the
+// Paint tools, the zoom buttons and Load Picture connected, strokes stored into the current frame
+// and the cell under the mouse shown in status panel 2.
+#include <QObject>
+#include <functional>
+
+namespace ledshow {
+
+class MainForm;
+class CanvasWidget;
+
+class MainCanvas : public QObject {
+    Q_OBJECT
+public:
+    explicit MainCanvas(MainForm& main);
+
+    CanvasWidget* widget() { return widget_; }
+    // The Add Text dialog, shown by the Text tool; true on OK (it has then filled the stream).
+    void setAskText(std::function<bool()> ask);
+
+    void zoomOutClick();
+    void zoomInClick();
+    void loadPictureClick();
+
+private:
+    void syncPicture();
+
+    MainForm& main_;
+    CanvasWidget* widget_ = nullptr;
+};
+
+}  // namespace ledshow
