@@ -1,16 +1,12 @@
 #pragma once
 // One QApplication for a whole test program (offscreen under ctest).
 #include <QApplication>
-#include <QInputDevice>
 
 namespace ledshow::test {
 
 inline QApplication& qtApp() {
     // Windows in tests are never shown on a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's list of input devices must outlive the application, which deletes the mouse device that
-    // synthetic mouse events create: touch the list first so it is destroyed last.
-    (void)QInputDevice::devices();
     static int argc = 1;
     static char name[] = "ledshow-test";
     static char* argv[] = {name, nullptr};
