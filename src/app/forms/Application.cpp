@@ -18,6 +18,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
+#include "show/forms/AddTextDialog.h"
 #include "show/forms/MainCanvas.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ProjectCommands.h"
@@ -47,6 +48,7 @@ struct Forms::Rest {
     std::unique_ptr<LiveMode> live;
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
     MainCanvas* canvas = nullptr;  // owned by the main window
+    std::unique_ptr<TFAddText> addText;
     std::unique_ptr<AboutBox> about;
     // What New, Open and sign setup call in other windows; each window fills its own hooks.
     ShowHooks showHooks;
@@ -105,6 +107,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     connectProjectCommands(m, r.showHooks, *r.project, *r.sign);
 
     // TFAddText
+    r.addText = std::make_unique<TFAddText>(state, &m);
+    r.canvas->setAskText([&r] { return r.addText->exec() == QDialog::Accepted; });
 
     // TFCocyfile
     r.cocyfile = std::make_unique<CocyfileForm>(prompts, &m);
