@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Bytes.h"
+#include "platform/BusyGuard.h"
 
 namespace ledshow {
 
@@ -89,11 +90,7 @@ std::optional<int> LiveMode::peak(FrameNav& nav, double leftPercent, double righ
 LiveMode::LoadResult LiveMode::loadProgram(const ProgramList& programs, int t, const ProgramHost& host,
                                            std::string& error) {
     if (t < 0 || t >= programs.armedButtons() || loading_) return LoadResult::NoProgram;
-    loading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{loading_};
+    BusyGuard busy(loading_);
 
     if (!host.loadProjectFile(programs.files()[static_cast<size_t>(t)])) return LoadResult::Refused;
     if (host.selectProgramSlot) host.selectProgramSlot(t);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/BusyGuard.h"
+
 namespace ledshow {
 
 bool SilentSink::start(int sampleRate) {
@@ -78,7 +80,10 @@ void AudioPlayer::trackEnded() {
 }
 
 void AudioPlayer::pump() {
-    if (!decoder_.isOpen() || !sink_) return;
+    // A peak handler may open a modal box whose event loop pumps again; the outer call owns the
+    // buffer until it returns.
+    if (pumping_ || !decoder_.isOpen() || !sink_) return;
+    BusyGuard busy(pumping_);
     // After a stall (a modal dialog, a slow machine) catch up at most a second at a time.
     size_t want = std::min<size_t>(sink_->framesWanted(), static_cast<size_t>(decoder_.sampleRate()));
     while (want > 0 && decoder_.isOpen()) {

@@ -83,6 +83,7 @@ private:
     std::vector<float> buffer_;
     int volume_ = 32256, balance_ = 0;
     StereoGain gain_ = stereoGain(32256, 0);
+    bool pumping_ = false;
 };
 
 }  // namespace ledshow

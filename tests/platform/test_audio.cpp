@@ -203,6 +203,26 @@ TEST_F(AudioFiles, PlaylistOnTheSilentSinkPlaysAtTheClocksPace) {
     EXPECT_TRUE(player.files().empty());
 }
 
+TEST_F(AudioFiles, PeakHandlerThatPumpsAgainDoesNotDisturbThePlayer) {
+    // A peak handler that opens a modal box runs the event loop, whose timer pumps the player again.
+    test::ScriptedClock clock;
+    SilentSink sink(clock);
+    AudioPlayer player;
+    player.setSink(&sink);
+    int peaks = 0;
+    player.onPeak = [&](const PeakLevels&) {
+        ++peaks;
+        clock.now += 50;
+        player.pump();
+    };
+    player.add(stereo_.string());
+    player.play();
+    clock.now += 500;
+    player.pump();
+    EXPECT_EQ(peaks, 10);  // the nested calls played nothing of their own
+    EXPECT_TRUE(player.isPlaying());
+}
+
 TEST(AudioLevels, VolumeAndBalanceGains) {
     struct Case {
         int volume, balance;

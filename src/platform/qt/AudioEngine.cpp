@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/BusyGuard.h"
+
 namespace ledshow {
 
 namespace {
@@ -162,7 +164,10 @@ bool AudioEngine::setRendering(bool on) {
 }
 
 void AudioEngine::readCapture() {
-    if (!captureIo_) return;
+    // As in the player's pump: a modal box opened by a peak handler must not read into the buffer
+    // the outer call is still analysing.
+    if (!captureIo_ || readingCapture_) return;
+    BusyGuard busy(readingCapture_);
     QByteArray raw = captureIo_->readAll();
     captureBuffer_.clear();
     appendAsStereo({reinterpret_cast<const uint8_t*>(raw.constData()), static_cast<size_t>(raw.size())},

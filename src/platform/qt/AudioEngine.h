@@ -91,6 +91,7 @@ private:
     PeakAnalyzer captureAnalyzer_;
     std::unique_ptr<DeviceSink> monitor_;
     std::vector<float> captureBuffer_;
+    bool readingCapture_ = false;
 };
 
 }  // namespace ledshow
