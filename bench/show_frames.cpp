@@ -83,12 +83,8 @@ void BM_ResidentMemoryAfterStartUp(benchmark::State& state) {
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        auto shared = std::make_unique<SharedState>();
-        QtPrompts prompts;
-        SystemClock clock;
-        SystemRandom random;
-        Forms forms(*shared, prompts, clock, random);
-        forms.main().show();
+        Program program;
+        program.forms->main().show();
         app.processEvents();
         state.counters["resident_MB"] = residentKb() / 1024.0;
         state.counters["image_capacity_MB"] = 2.0 * kImageCapacity / (1 << 20);

@@ -190,15 +190,21 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
 Forms::~Forms() = default;
 
-int runApplication(QApplication& app) {
+Program::Program()
+    : state(std::make_unique<SharedState>()),
+      prompts(std::make_unique<QtPrompts>()),
+      clock(std::make_unique<SystemClock>()),
+      random(std::make_unique<SystemRandom>()) {
     QApplication::setApplicationName("BrevantoV2.22");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    auto state = std::make_unique<SharedState>();
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*state, prompts, clock, random);
-    forms.main().show();
+    forms = std::make_unique<Forms>(*state, *prompts, *clock, *random);
+}
+
+Program::~Program() = default;
+
+int runApplication(QApplication& app) {
+    Program program;
+    program.forms->main().show();
     return app.exec();
 }
 

@@ -23,6 +23,17 @@ private:
     std::unique_ptr<Rest> rest_;
 };
 
+// Everything the program holds from start-up to exit: the shared state, the seams and every window.
+struct Program {
+    Program();
+    ~Program();
+    std::unique_ptr<SharedState> state;
+    std::unique_ptr<QtPrompts> prompts;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Random> random;
+    std::unique_ptr<Forms> forms;
+};
+
 int runApplication(QApplication& app);
 
 }  // namespace ledshow

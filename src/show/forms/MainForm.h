@@ -10,6 +10,7 @@
 
 #include "app/state/SharedState.h"
 #include "platform/Prompts.h"
+#include "show/FrameOps.h"
 #include "show/Thumbnails.h"
 
 class QAction;
@@ -134,6 +135,8 @@ private:
     void timer1Tick();
     void drawThumbnails();
     void afterFrameOp(bool refreshFirstClear);
+    // Insert and Paste: refused with a message when the show cannot grow.
+    void growFrames(FrameOp (*op)(Show&));
     void panelPressed(int i, bool left, bool right);
     void panelDoubleClicked(int i);
     void colorSelectClick();

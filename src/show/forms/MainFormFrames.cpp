@@ -177,20 +177,15 @@ void MainForm::timer1Tick() {
 
 // ---- frame list commands ----
 
-namespace {
-void refuse(Prompts& p, const Show& s, uint64_t frames) {
-    (void)s;
-    p.message(growthRefusedText(frames), Buttons::Ok, Icon::Warning);
-}
-}  // namespace
-
-void MainForm::insertFrameClick() {
-    if (insertFrame(state_.show) == FrameOp::Refused) {
-        refuse(prompts_, state_.show, uint64_t(state_.show.image.frameCount()) + 1);
+void MainForm::growFrames(FrameOp (*op)(Show&)) {
+    if (op(state_.show) == FrameOp::Refused) {
+        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + 1), Buttons::Ok, Icon::Warning);
         return;
     }
     afterFrameOp(true);
 }
+
+void MainForm::insertFrameClick() { growFrames(insertFrame); }
 
 void MainForm::deleteFrameClick() {
     if (deleteFrame(state_.show) == FrameOp::Done) afterFrameOp(true);
@@ -207,13 +202,7 @@ void MainForm::copyFrameClick() {
     actions_.pasteButton->setEnabled(true);
 }
 
-void MainForm::pasteFrameClick() {
-    if (pasteFrame(state_.show) == FrameOp::Refused) {
-        refuse(prompts_, state_.show, uint64_t(state_.show.image.frameCount()) + 1);
-        return;
-    }
-    afterFrameOp(true);
-}
+void MainForm::pasteFrameClick() { growFrames(pasteFrame); }
 
 void MainForm::frameUpClick() {
     if (frameUp(state_.show) == FrameOp::Done) afterFrameOp(false);
