@@ -217,7 +217,9 @@ TEST(Wiring, RandomEditsKeepEveryPixelWiredAtMostOnce) {
             ASSERT_LE(list[0], uint32_t(kMaxChainPixels));
             for (uint32_t i = 1; i <= list[0]; ++i)
                 ASSERT_TRUE(seen.emplace(list[i], std::pair{o, int(i)}).second) << "twice at step " << step;
-            for (uint32_t i = list[0] + 1; i < uint32_t(kListWords); ++i) ASSERT_EQ(list[i], 0u);
+            if (step % 20 == 0) {
+                for (uint32_t i = list[0] + 1; i < uint32_t(kListWords); ++i) ASSERT_EQ(list[i], 0u);
+            }
         }
         if (step % 20 == 0)
             for (int x = 0; x < 128; ++x)

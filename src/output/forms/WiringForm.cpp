@@ -414,15 +414,21 @@ void TFWiring::loadBoardControls() {
     {
         const QSignalBlocker block1(cbMbd_), block2(cbSubBoard_), block3(cSequence_), block4(eOutNum_);
         cbMbd_->setCurrentIndex(row);
-        cbSubBoard_->clear();
-        for (auto name : subBoardNames(row)) cbSubBoard_->addItem(QString::fromUtf8(name.data(), int(name.size())));
-        cbSubBoard_->setCurrentIndex(b.subBoard < cbSubBoard_->count() ? b.subBoard : -1);
+        fillSubBoards(row, b.subBoard);
         cSequence_->setCurrentIndex(validColorOrder(b.sequence));
         eOutNum_->setRange(1, std::clamp<int>(b.outputsMax, 1, kOutputCount));
         eOutNum_->setValue(std::clamp<int>(b.outputs, 1, eOutNum_->maximum()));
-        sLabel1_->setText(QString::fromUtf8(boardRule(row).outputsLabel.data(), int(boardRule(row).outputsLabel.size())));
     }
     enableOutputButtons(eOutNum_->value());
+}
+
+// The Sub Board list and the outputs label of a board row, with the chip at `chip` selected.
+void TFWiring::fillSubBoards(int row, int chip) {
+    cbSubBoard_->clear();
+    for (auto name : subBoardNames(row)) cbSubBoard_->addItem(QString::fromUtf8(name.data(), int(name.size())));
+    cbSubBoard_->setCurrentIndex(chip < cbSubBoard_->count() ? chip : -1);
+    const auto label = boardRule(row).outputsLabel;
+    sLabel1_->setText(QString::fromUtf8(label.data(), int(label.size())));
 }
 
 void TFWiring::boardChanged(int row) {
@@ -430,13 +436,10 @@ void TFWiring::boardChanged(int row) {
     const BoardRule rule = boardRule(row);
     {
         const QSignalBlocker block1(cbSubBoard_), block2(eOutNum_);
-        cbSubBoard_->clear();
-        for (auto name : subBoardNames(row)) cbSubBoard_->addItem(QString::fromUtf8(name.data(), int(name.size())));
-        cbSubBoard_->setCurrentIndex(0);
+        fillSubBoards(row, 0);
         eOutNum_->setRange(1, rule.outputsMax);
         eOutNum_->setValue(rule.outputsPosition);
     }
-    sLabel1_->setText(QString::fromUtf8(rule.outputsLabel.data(), int(rule.outputsLabel.size())));
     enableOutputButtons(rule.outputsMax);
     if (output_ >= rule.outputsMax) selectOutput(0);
 }

@@ -68,6 +68,7 @@ private:
     QWidget* buildTypeButtons();
     QWidget* buildToolPanel();
     void loadBoardControls();
+    void fillSubBoards(int row, int chip);
     void boardChanged(int row);
     void outNumChanged(int n);
     void selectOutput(int output);
