@@ -1,8 +1,9 @@
 // The sound console's two speed figures:
 // - decoding and analysing a 60-second mp3 without playback, as seconds of sound per second of
 //   work (realtime_factor; the console needs far more than 1, the aim is at least 100);
-// - a peak turned into the current frame on the main window and its packet read back from the far
-//   end of a pseudo-terminal (peak_to_frame_ms; the aim is under 20 ms).
+// - in the whole program, a peak turned into the current frame (thumbnails and canvas redrawn) and
+//   its packet read back from the far end of a pseudo-terminal (peak_to_frame_ms; the aim is under
+//   20 ms).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,13 +19,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/forms/Application.h"
+#include "app/state/SharedState.h"
 #include "output/LiveMode.h"
 #include "output/forms/SoundActivityPanel.h"
 #include "platform/AudioDecoder.h"
 #include "platform/AudioLevels.h"
 #include "platform/SerialPort.h"
-#include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
+#include "show/ProjectFile.h"
 #include "show/forms/MainForm.h"
 
 namespace ledshow {
@@ -125,29 +128,46 @@ void BM_PeakToFrameAndPacket(benchmark::State& state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    SharedState shared;
+    // The whole program, its Com1 being the pseudo-terminal, with a 192 x 64 colour program of 500
+    // frames loaded through P1 as a user would.
+    fs::path dir = fs::temp_directory_path() / "ledshow-bench-live";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::create_symlink(far.path, dir / "ttyUSB0");
+    const fs::path program = dir / "program.kelt";
+    {
+        SharedState maker;
+        SignGeometry g{192, 64, 5};
+        maker.show.geometry = g;
+        maker.show.image.resetToNewShow(g);
+        const uint32_t frames = 500;
+        uint8_t* p = maker.show.image.data() + kShowHeaderSize;
+        for (uint64_t i = 0; i < uint64_t(frames) * g.recordSize(); ++i) p[i] = uint8_t(i * 2654435761u >> 13);
+        maker.show.image.markWritten(ShowImage::recordOffset(frames, g));
+        maker.show.setFrameCount(frames);
+        maker.show.image.setUsedSize(kShowHeaderSize + frames * g.recordSize());
+        if (!writeProjectFile(program.string(), maker.show, maker.wiring, maker.paletteList).empty()) {
+            state.SkipWithError("program not written");
+            return;
+        }
+    }
+    auto shared = std::make_unique<SharedState>();
+    shared->serialDeviceFolder = dir.string();
     QtPrompts prompts;
     SystemClock clock;
-    MainForm main(shared, prompts);
-    AudioEngine audio(clock);
-    PosixSerialPort port;
-    LiveMode live(port, clock);
-    live.deviceChoice = [&] { return SerialDevice{"COM1", far.path}; };
-    SoundActivityPanel panel(main, audio, live, prompts);
-    // A 192 x 64 colour sign with 500 frames.
-    SignGeometry g{192, 64, 5};
-    shared.show.geometry = g;
-    shared.show.image.resetToNewShow(g);
-    shared.show.exists = true;
-    const uint32_t frames = 500;
-    shared.show.image.markWritten(ShowImage::recordOffset(frames, g));
-    shared.show.setFrameCount(frames);
-    shared.show.image.setUsedSize(kShowHeaderSize + frames * g.recordSize());
-    main.syncFrameScroll();
-    main.enableShowControls();
+    SystemRandom random;
+    Forms forms(*shared, prompts, clock, random);
+    MainForm& main = forms.main();
+    main.resize(1100, 750);
+    main.show();
+    main.pageControl()->setCurrentIndex(4);
+    auto* panel = main.findChild<SoundActivityPanel*>();
+    panel->addPrograms({program.string()});
+    panel->programClick(0);
     main.hardwareEnable()->setChecked(true);
-    if (!live.isOn() || !far.take(1)) {
-        state.SkipWithError("live mode did not start");
+    QApplication::processEvents();
+    if (shared->show.frameCount != 500 || !main.hardwareEnable()->isChecked() || !far.take(1)) {
+        state.SkipWithError("program or live mode did not start");
         return;
     }
 
@@ -155,7 +175,8 @@ void BM_PeakToFrameAndPacket(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         level = level >= 100 ? 0 : level + 7;
-        panel.audioPeak(level, 0, level, 0);
+        panel->audioPeak(level, 0, level, 0);
+        QApplication::processEvents();  // the repaint of the thumbnails and the canvas
         if (!far.take(live::kFramePacketSize)) {
             state.SkipWithError("frame packet lost");
             break;
@@ -165,6 +186,7 @@ void BM_PeakToFrameAndPacket(benchmark::State& state) {
     benchmark::DoNotOptimize(main.imageScroll()->value());
     state.counters["peak_to_frame_ms"] = spent.count() / static_cast<double>(state.iterations());
     main.hardwareEnable()->setChecked(false);
+    fs::remove_all(dir);
 }
 BENCHMARK(BM_PeakToFrameAndPacket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -332,7 +332,11 @@ void SoundActivityPanel::addProgramsClick() {
     FileDialogRequest r;
     r.title = "Add Programs";
     r.filter = "KELT KV3 Files (*.kelt *.kv3);;All Files (*)";
-    programs_.add(prompts_.openFiles(r));
+    addPrograms(prompts_.openFiles(r));
+}
+
+void SoundActivityPanel::addPrograms(const std::vector<std::string>& files) {
+    programs_.add(files);
     lsProglist_->clear();
     for (const std::string& f : programs_.files()) lsProglist_->addItem(QString::fromStdString(f));
     armProgramButtons();

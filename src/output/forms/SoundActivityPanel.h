@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "output/LiveMode.h"
 #include "platform/Prompts.h"
@@ -40,6 +41,8 @@ public:
     // Handlers, reachable for tests.
     void audioPeak(double leftPercent, double leftDb, double rightPercent, double rightDb);
     void programClick(int t);
+    // Appends files to the program list and arms P1..Pm (what "Add" does with the chosen files).
+    void addPrograms(const std::vector<std::string>& files);
     const ProgramList& programs() const { return programs_; }
 
 private:
