@@ -11,6 +11,7 @@
 
 #include "app/state/SharedState.h"
 #include "platform/Picture.h"
+#include "show/TextStamp.h"
 #include "show/forms/AddTextDialog.h"
 #include "support/QtApp.h"
 
@@ -18,14 +19,14 @@ using namespace ledshow;
 
 namespace {
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kWhite = kTextPaper;
 
 std::set<uint32_t> coloursOf(const Picture& p) { return {p.pixels.begin(), p.pixels.end()}; }
 
 int firstInkColumn(const Picture& p) {
     for (int x = 0; x < p.width; ++x)
         for (int y = 0; y < p.height; ++y)
-            if (p.at(x, y) == kRed) return x;
+            if (p.at(x, y) == kTextInk) return x;
     return -1;
 }
 
@@ -53,7 +54,7 @@ TEST(AddTextRender, DejaVuSansGivesOnlyTheTwoStampColours) {
         const Picture p = renderAddText(font, "Hg@8", 96, 40, 0, 0);
         ASSERT_EQ(p.width, 96);
         ASSERT_EQ(p.height, 40);
-        EXPECT_EQ(coloursOf(p), (std::set<uint32_t>{kWhite, kRed}));
+        EXPECT_EQ(coloursOf(p), (std::set<uint32_t>{kWhite, kTextInk}));
         // Drawn from the top-left corner: ink near column 0 and in the top rows.
         EXPECT_GE(firstInkColumn(p), 0);
         EXPECT_LE(firstInkColumn(p), 3);
@@ -84,7 +85,12 @@ TEST(AddTextDialog, OkHandsOverTheCurrentTextAtTheCurrentSignSize) {
     PictureResult first = decodePicture(st.addTextStream);
     ASSERT_TRUE(first.ok()) << first.error;
     EXPECT_EQ(first.picture.width, 32);
-    EXPECT_TRUE(coloursOf(first.picture).count(kRed));
+    EXPECT_TRUE(coloursOf(first.picture).count(kTextInk));
+    // The canvas cuts the stamp to the text and gives its two colours.
+    const TextStamp stamp = prepareTextStamp(st.addTextStream, 0x11, 0x22);
+    EXPECT_GT(stamp.width, 0);
+    EXPECT_LT(stamp.width, 32);
+    EXPECT_EQ(std::set<uint32_t>(stamp.cells.begin(), stamp.cells.end()), (std::set<uint32_t>{0x11, 0x22}));
 
     // A wider sign, OK straight away: the picture is this text at the new size.
     st.show.geometry = {48, 16, 5};

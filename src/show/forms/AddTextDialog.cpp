@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "show/Color.h"
+#include "show/TextStamp.h"
 
 namespace ledshow {
 namespace {
@@ -69,13 +70,13 @@ QFont addTextFont(const QString& family, int points, const AddTextStyle& style) 
 Picture renderAddText(const QFont& font, const QString& text, int w, int h, int x, int y) {
     if (w <= 0 || h <= 0) return {};
     QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    img.fill(QColor(toArgb(kTextPaper)));
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(font);
-        p.setPen(QColor(255, 0, 0));
+        p.setPen(QColor(toArgb(kTextInk)));
         // (x, y) is the top-left corner of the text, not its baseline.
         p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
     }
@@ -278,7 +279,7 @@ bool TFAddText::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFAddText::okClick() {
-    state_.addTextStream = encodeBmp24(preview_);
+    state_.addTextStream = encodeTextStampStream(preview_);
     accept();
 }
 
