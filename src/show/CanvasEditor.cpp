@@ -370,39 +370,40 @@ auto currentRecord(Image& image, const Show& show) -> decltype(image.framePixels
     return image.framePixels(static_cast<uint32_t>(show.current()), g);
 }
 
+// Visits every pixel of the sign with its byte in a plane and its cell in the edit buffer.
+template <class Fn>
+void eachSignPixel(const SignGeometry& g, Fn fn) {
+    for (int x = 0; x < g.width; ++x)
+        for (int y = 0; y < g.height; ++y) fn(g.pixelIndex(x, y), static_cast<size_t>(x) * kMapSide + y);
+}
+
 }  // namespace
 
 void loadFrameToCanvas(const Show& show, std::span<TColor> cells) {
     const auto px = currentRecord(show.image, show);
     if (px.empty()) return;
-    const SignGeometry& g = show.geometry;
-    const uint32_t plane = g.planeBytes();
-    const int planes = g.planeCount();
-    for (int x = 0; x < g.width; ++x)
-        for (int y = 0; y < g.height; ++y) {
-            const uint32_t i = g.pixelIndex(x, y);
-            TColor c = px[i];
-            if (planes >= 2) c |= static_cast<TColor>(px[plane + i]) << 8;
-            if (planes == 3) c |= static_cast<TColor>(px[2 * plane + i]) << 16;
-            cells[static_cast<size_t>(x) * kMapSide + y] = c;
-        }
+    const uint32_t plane = show.geometry.planeBytes();
+    const int planes = show.geometry.planeCount();
+    eachSignPixel(show.geometry, [&](uint32_t i, size_t cell) {
+        TColor c = px[i];
+        if (planes >= 2) c |= static_cast<TColor>(px[plane + i]) << 8;
+        if (planes == 3) c |= static_cast<TColor>(px[2 * plane + i]) << 16;
+        cells[cell] = c;
+    });
 }
 
 void storeCanvasToFrame(Show& show, std::span<const TColor> cells) {
     show.modified = true;
     const auto px = currentRecord(show.image, show);
     if (px.empty()) return;
-    const SignGeometry& g = show.geometry;
-    const uint32_t plane = g.planeBytes();
-    const int planes = g.planeCount();
-    for (int x = 0; x < g.width; ++x)
-        for (int y = 0; y < g.height; ++y) {
-            const uint32_t i = g.pixelIndex(x, y);
-            const TColor c = cells[static_cast<size_t>(x) * kMapSide + y];
-            px[i] = redOf(c);
-            if (planes >= 2) px[plane + i] = greenOf(c);
-            if (planes == 3) px[2 * plane + i] = blueOf(c);
-        }
+    const uint32_t plane = show.geometry.planeBytes();
+    const int planes = show.geometry.planeCount();
+    eachSignPixel(show.geometry, [&](uint32_t i, size_t cell) {
+        const TColor c = cells[cell];
+        px[i] = redOf(c);
+        if (planes >= 2) px[plane + i] = greenOf(c);
+        if (planes == 3) px[2 * plane + i] = blueOf(c);
+    });
     show.image.markWritten(static_cast<size_t>(px.data() - show.image.data()) + px.size());
 }
 
