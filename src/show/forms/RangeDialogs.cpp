@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -279,7 +280,9 @@ TFIntensity::TFIntensity(SharedState& state, Prompts& prompts, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QWidget;
         panel->setAutoFillBackground(true);
-        panel->setStyleSheet(QString("background-color: %1").arg(levels[i].colour));
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, QColor(levels[i].colour));
+        panel->setPalette(pal);
         auto* row = new QHBoxLayout(panel);
         row->addWidget(new QLabel(levels[i].caption));
         bars[i] = makeBar(levels[i].bar, 0, 200, levels[i].small, 10);
