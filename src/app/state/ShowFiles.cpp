@@ -26,18 +26,22 @@ void createNewShow(SharedState& state, const SignGeometry& g, CanvasBox box) {
     state.flashPreviewScale = flashPreviewScaleFor(g.width);
 }
 
-std::string openShow(SharedState& state, const std::string& path, CanvasBox box, bool* missing) {
+std::string replaceShowFromFile(SharedState& state, const std::string& path, CanvasBox box, bool* missing) {
     ProjectData data;
     if (std::string why = readProjectFile(path, state.show.image.capacity(), data, missing); !why.empty())
         return why;
     applyProjectData(std::move(data), state.show, state.wiring, state.paletteList);
-    const SignGeometry& g = state.show.geometry;
-    state.currentPalette = seedPalette(1);
-    state.canvasZoom = openedShowCanvasZoom(box.width, box.height, g);
+    state.canvasZoom = openedShowCanvasZoom(box.width, box.height, state.show.geometry);
     state.applyColorModeControls();
     state.projectFileName = path;
     state.show.modified = false;
-    state.flashPreviewScale = flashPreviewScaleFor(g.width);
+    return {};
+}
+
+std::string openShow(SharedState& state, const std::string& path, CanvasBox box, bool* missing) {
+    if (std::string why = replaceShowFromFile(state, path, box, missing); !why.empty()) return why;
+    state.currentPalette = seedPalette(1);
+    state.flashPreviewScale = flashPreviewScaleFor(state.show.geometry.width);
     return {};
 }
 

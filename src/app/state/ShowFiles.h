@@ -19,6 +19,11 @@ inline constexpr const char* kUntitled = "Untitled";
 // palettes seeded, the colour controls set for the mode, the canvas zoom fitted to the box.
 void createNewShow(SharedState& state, const SignGeometry& g, CanvasBox box);
 
+// What Open and the live-mode program buttons share: reads the file and, only when it is sound,
+// replaces the show, wiring and palette list, fits the canvas zoom, sets the colour controls and
+// names the show after the file, unmodified.
+std::string replaceShowFromFile(SharedState& state, const std::string& path, CanvasBox box, bool* missing = nullptr);
+
 // Open: reads the file and, only when it is sound, replaces the show, wiring and palette list.
 // Returns "" on success, else the message for the user (state unchanged). `missing` is set when the
 // file does not exist.
