@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -11,6 +12,8 @@
 
 #include "show/PaletteSeeds.h"
 #include "show/ProjectFixtures.h"
+#include "show/forms/CanvasWidget.h"
+#include "show/forms/MainCanvas.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ProjectCommands.h"
 #include "show/forms/SignSetupForm.h"
@@ -142,6 +145,7 @@ TEST(ProjectMainWindow, NewDrawSaveOpen) {
     ScriptedPrompts prompts;
     ShowHooks hooks;
     MainForm main{state, prompts};
+    MainCanvas* canvas = new MainCanvas(main);  // owned by the main window
     TFSign sign{state, prompts, hooks, &main};
     ProjectCommands commands{state, prompts, hooks};
     connectProjectCommands(main, hooks, commands, sign);
@@ -159,10 +163,24 @@ TEST(ProjectMainWindow, NewDrawSaveOpen) {
     EXPECT_EQ(main.statusText(4), "(32 * 64)");
     EXPECT_TRUE(main.timer1()->isActive());
 
-    // A few pen strokes in the first frame (the canvas writes the frame's red plane).
-    auto pixels = state.show.image.framePixels(0, state.show.geometry);
-    for (int x = 3; x < 9; ++x) pixels[state.show.geometry.pixelIndex(x, 5)] = 255;
-    state.show.modified = true;
+    // A few pen strokes with the mouse in the first frame, in the left colour (red).
+    CanvasWidget* image = canvas->widget();
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held, QPoint at) {
+        QMouseEvent e(type, at, image->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, Qt::NoModifier);
+        QApplication::sendEvent(image, &e);
+    };
+    const int z = state.canvasZoom;
+    ASSERT_EQ(z, 12);
+    for (int row : {5, 6}) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton, {3 * z + 5, row * z + 5});
+        for (int x = 4; x <= 8; ++x) send(QEvent::MouseMove, Qt::LeftButton, {x * z + 5, row * z + 5});
+        send(QEvent::MouseButtonRelease, Qt::NoButton, {8 * z + 5, row * z + 5});
+    }
+    const SignGeometry& g = state.show.geometry;
+    auto red = [&](int x, int y) { return state.show.image.framePixels(0, g)[g.pixelIndex(x, y)]; };
+    for (int x = 3; x <= 8; ++x) ASSERT_EQ(red(x, 5), 255) << x;
+    ASSERT_TRUE(state.show.modified);
     a.insertFrame->trigger();
     ASSERT_EQ(state.show.frameCount, 2);
 
@@ -176,14 +194,18 @@ TEST(ProjectMainWindow, NewDrawSaveOpen) {
     EXPECT_FALSE(state.show.modified);
     EXPECT_FALSE(a.fileSave->isEnabled());
 
-    // Draw over it, then open the saved show again without saving the change.
-    pixels[state.show.geometry.pixelIndex(3, 5)] = 0;
+    // Change it, then open the saved show again without saving the change.
+    state.show.image.framePixels(0, g)[g.pixelIndex(3, 5)] = 0;
     state.show.modified = true;
     prompts.answers = {Answer::No};
     prompts.files.push_back(dir.file("road.kelt"));
     a.open->trigger();
     EXPECT_EQ(prompts.shown.back().text, "Save changes to " + dir.file("road.kelt") + "?");
-    EXPECT_EQ(state.show.image.framePixels(0, state.show.geometry)[state.show.geometry.pixelIndex(3, 5)], 255);
+    for (int x = 3; x <= 8; ++x) EXPECT_EQ(red(x, 6), 255) << x;
+    EXPECT_EQ(red(3, 5), 255);
+    EXPECT_EQ(red(2, 5), 0);
+    EXPECT_EQ(state.editBuffer[mapIndex(3, 5)], kRed);  // the canvas shows the opened frame
+    EXPECT_EQ(state.editBuffer[mapIndex(2, 5)], kBlack);
     EXPECT_EQ(state.show.frameCount, 2);
     EXPECT_EQ(main.imageScroll()->maximum(), 1);
     EXPECT_FALSE(state.show.modified);
