@@ -124,13 +124,12 @@ std::string readWiring(Reader& r, ProjectData& d) {
     d.board.outputsMax = b[3];
     if (b[0] > 15) return range("controller board", b[0], 0, 15);
     if (b[1] >= subBoardCount(b[0])) return range("sub-board", b[1], 0, subBoardCount(b[0]) - 1);
-    if (b[2] > 5) return range("colour sequence", b[2], 0, 5);
+    // A colour order the encoder does not know reads as RGB, as in the wiring editor.
+    if (b[2] > 5) d.board.sequence = 0;
     if (b[3] < 1 || b[3] > kOutputCount) return range("number of outputs", b[3], 1, kOutputCount);
 
     d.pixelBytes.resize(d.geometry.planeBytes());
     if (!r.bytes(d.pixelBytes)) return tooShort();
-    for (uint8_t v : d.pixelBytes)
-        if (v / 2 > 5) return range("pixel colour order", v / 2, 0, 5);
 
     const int lists = d.newLayout ? kOutputCount : kOutputCount / 2;
     d.lists.assign(lists, WiringList{});
@@ -251,7 +250,7 @@ void applyProjectData(ProjectData&& d, Show& show, WiringData& wiring, std::stri
             for (int y = 0; y < g.height; ++y) {
                 const uint8_t v = d.pixelBytes[g.pixelIndex(x, y)];
                 if ((v & 1) == 0) wiring.pixelMask[mapIndex(x, y)] = 0;
-                wiring.colorOrderMap[mapIndex(x, y)] = v / 2;
+                wiring.colorOrderMap[mapIndex(x, y)] = v / 2 <= 5 ? v / 2 : 0;
             }
         std::copy(d.lists.begin(), d.lists.end(), wiring.lists.begin());
     }

@@ -226,10 +226,8 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndChangeNothing) {
         {"frame too big", [](auto& f) { putLe16(&f[2], 1000), putLe16(&f[4], 128); }},
         {"board 16", [](auto& f) { f[10] = 16; }},
         {"sub-board 2 on board 0", [](auto& f) { f[10] = 0, f[11] = 2; }},
-        {"sequence 6", [](auto& f) { f[12] = 6; }},
         {"outputs 0", [](auto& f) { f[13] = 0; }},
         {"outputs 33", [](auto& f) { f[13] = 33; }},
-        {"colour order 6", [](auto& f) { f[14 + 3] = 12; }},
         {"count 4097", [](auto& f) { putLe32(&f[kLists + kWiringListBytes * 5], 4097); }},
         {"position off the map", [](auto& f) { putLe32(&f[kLists + 4 * 9], 1u << 20); }},
         {"palette longer than file", [](auto& f) { putLe32(&f[kPalLen], 0x7FFFFFFF); }},
@@ -257,6 +255,26 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndChangeNothing) {
         EXPECT_NE(why.find("cannot be opened as a show"), std::string::npos) << why;
         EXPECT_TRUE(StateFingerprint(s) == before);
     }
+}
+
+TEST(ProjectFile, UnknownColourOrdersReadAsRgbAndKeepTheMask) {
+    ScratchFolder dir;
+    SharedState good(kTestCapacity);
+    fillFixture(good);
+    good.projectFileName = dir.file("good.kelt");
+    ASSERT_EQ(saveShow(good), "");
+    auto f = decoded(fileBytes(good.projectFileName));
+    f[12] = 9;            // colour sequence
+    f[14 + 3] = 12 + 1;   // pixel (0, 3): order 6, has a pixel
+    f[14 + 4] = 254;      // pixel (0, 4): order 127, no pixel
+    putFile(dir.file("orders.kelt"), encoded(f));
+    SharedState s(kTestCapacity);
+    ASSERT_EQ(openShow(s, dir.file("orders.kelt"), {}), "");
+    EXPECT_EQ(s.wiring.board.sequence, 0);
+    EXPECT_EQ(s.wiring.colorOrderMap[mapIndex(0, 3)], 0);
+    EXPECT_EQ(s.wiring.pixelMask[mapIndex(0, 3)], 1);
+    EXPECT_EQ(s.wiring.colorOrderMap[mapIndex(0, 4)], 0);
+    EXPECT_EQ(s.wiring.pixelMask[mapIndex(0, 4)], 0);
 }
 
 TEST(ProjectFile, MissingFileIsReportedAsMissing) {
