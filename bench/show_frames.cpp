@@ -1,5 +1,5 @@
-// Insert and Delete on a 200 MB show against plain memmoves of the same bytes, and the program's
-// resident memory right after start-up.
+// The program's resident memory right after start-up (measured first, in a fresh process), and
+// Insert and Delete on a 200 MB show against plain memmoves of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,34 +34,6 @@ void fillFrames(Show& s, uint32_t frames) {
     s.image.setUsedSize(static_cast<uint32_t>(end));
 }
 
-void BM_InsertDelete200MB(benchmark::State& state) {
-    auto s = std::make_unique<Show>();
-    const uint32_t frames = 200'000'000 / kSign.recordSize();
-    fillFrames(*s, frames);
-    const size_t r = kSign.recordSize();
-    const size_t insertBytes = s->image.usedSize() + kInsertTail - (kShowHeaderSize + r);
-    const size_t deleteBytes = s->image.highWater() + r - (kShowHeaderSize + 2 * r);
-    std::vector<uint8_t> ref(s->image.usedSize() + 2 * r + kInsertTail, 1);
-    double opSeconds = 0, refSeconds = 0;
-    for (auto _ : state) {
-        s->nav.setPosition(0);
-        const auto t0 = SteadyClock::now();
-        insertFrame(*s);
-        s->nav.setPosition(1);
-        deleteFrame(*s);
-        const auto t1 = SteadyClock::now();
-        std::memmove(ref.data() + r + r, ref.data() + r, insertBytes);
-        std::memmove(ref.data() + r, ref.data() + r + r, deleteBytes);
-        benchmark::DoNotOptimize(ref.data());
-        const auto t2 = SteadyClock::now();
-        opSeconds += std::chrono::duration<double>(t1 - t0).count();
-        refSeconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    state.counters["ratio_vs_memmove"] = opSeconds / refSeconds;
-    state.counters["show_MB"] = s->image.usedSize() / 1e6;
-}
-BENCHMARK(BM_InsertDelete200MB)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 long residentKb() {
     std::ifstream f("/proc/self/status");
     std::string key;
@@ -91,5 +63,33 @@ void BM_ResidentMemoryAfterStartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResidentMemoryAfterStartUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_InsertDelete200MB(benchmark::State& state) {
+    auto s = std::make_unique<Show>();
+    const uint32_t frames = 200'000'000 / kSign.recordSize();
+    fillFrames(*s, frames);
+    const size_t r = kSign.recordSize();
+    const size_t insertBytes = s->image.usedSize() + kInsertTail - (kShowHeaderSize + r);
+    const size_t deleteBytes = s->image.highWater() + r - (kShowHeaderSize + 2 * r);
+    std::vector<uint8_t> ref(s->image.usedSize() + 2 * r + kInsertTail, 1);
+    double opSeconds = 0, refSeconds = 0;
+    for (auto _ : state) {
+        s->nav.setPosition(0);
+        const auto t0 = SteadyClock::now();
+        insertFrame(*s);
+        s->nav.setPosition(1);
+        deleteFrame(*s);
+        const auto t1 = SteadyClock::now();
+        std::memmove(ref.data() + r + r, ref.data() + r, insertBytes);
+        std::memmove(ref.data() + r, ref.data() + r + r, deleteBytes);
+        benchmark::DoNotOptimize(ref.data());
+        const auto t2 = SteadyClock::now();
+        opSeconds += std::chrono::duration<double>(t1 - t0).count();
+        refSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio_vs_memmove"] = opSeconds / refSeconds;
+    state.counters["show_MB"] = s->image.usedSize() / 1e6;
+}
+BENCHMARK(BM_InsertDelete200MB)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
