@@ -120,6 +120,24 @@ TEST(ProjectCommands, FailedSaveTellsTheUserAndStopsNew) {
     EXPECT_EQ(h.saved, 0);
 }
 
+TEST(ProjectCommands, FailedSaveAsKeepsTheOldNameAndCaption) {
+    Harness h;
+    h.untitledChangedShow();
+    h.prompts.files = {h.dir.file("no-such-folder/show.kelt")};
+    EXPECT_FALSE(h.commands.saveAs());
+    EXPECT_EQ(h.state.projectFileName, kUntitled);
+    ASSERT_FALSE(h.captions.empty());
+    EXPECT_EQ(h.captions.back(), "DOVRA SOFT V2.22");
+    EXPECT_TRUE(h.state.show.modified);
+    // A later good Save As names the show, and a failed one after it goes back to that name.
+    h.prompts.files = {h.dir.file("good.kelt"), h.dir.file("no-such-folder/x.kelt")};
+    EXPECT_TRUE(h.commands.saveAs());
+    h.state.show.modified = true;
+    EXPECT_FALSE(h.commands.saveAs());
+    EXPECT_EQ(h.state.projectFileName, h.dir.file("good.kelt"));
+    EXPECT_EQ(h.captions.back(), h.dir.file("good.kelt"));
+}
+
 TEST(ProjectCommands, OpenReportsBadFilesAndIgnoresMissingOnes) {
     Harness h;
     putFile(h.dir.file("junk.kelt"), {1, 2, 3});

@@ -109,6 +109,19 @@ TEST_F(MainWindowTest, FrameCommandsMoveTheScrollBarAndLabels) {
     EXPECT_TRUE(a.fileSave->isEnabled());
 }
 
+TEST_F(MainWindowTest, StripShowsTheFramesItsLabelsNameAfterItScrolls) {
+    setUpSign(w, 4, 2, 5, 5);
+    w.setCurrentFrame(4);
+    w.actions().insertFrame->trigger();  // a black frame 5 after the last one; the strip scrolls
+    EXPECT_EQ(w.thumbNumber(0), "4");
+    EXPECT_EQ(w.thumbs().buffers[0][0], TColor(40 | 48 << 8 | 56 << 16));  // frame 3: red, green and blue planes 8 bytes apart
+    EXPECT_EQ(w.thumbs().buffers[1][0], TColor(50 | 58 << 8 | 66 << 16));  // frame 4
+    EXPECT_EQ(w.thumbs().buffers[2][0], 0u);                                // the new black frame
+    EXPECT_EQ(w.lightEffectsFrameNumber(), "5");
+    setUpSign(w, 4, 2, 5, 1);
+    EXPECT_EQ(w.lightEffectsFrameNumber(), "0");
+}
+
 TEST_F(MainWindowTest, DeleteAllFramesAsksFirst) {
     setUpSign(w, 4, 2, 5, 3);
     prompts.answers = {Answer::No};

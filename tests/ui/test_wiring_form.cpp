@@ -127,6 +127,16 @@ TEST(WiringEditor, SettingsFromAFileShowTheirChip) {
     EXPECT_EQ(chipCode(e.state.wiring.board.board, e.state.wiring.board.subBoard), 7);
 }
 
+TEST(WiringEditor, OutputsWithChainsFromAFileStayReachable) {
+    Editor e;
+    e.state.wiring.board = {6, 0, 0, 2, 1};  // two outputs; a file keeps only the maximum
+    e.state.wiring.lists[1][0] = 1;
+    e.state.wiring.lists[1][1] = wiringPosition(3, 2);
+    e.form.prepare(e.state.show.geometry);
+    EXPECT_TRUE(e.child<QAbstractButton>("SBC2")->isEnabled());
+    EXPECT_FALSE(e.child<QAbstractButton>("SBC3")->isEnabled());
+}
+
 TEST(WiringEditor, RubberBandHoldsBothCellsAndRunsWithTheDrag) {
     Editor e;
     // From cell (5, 5) up and left to (3, 2): start corner at (6, 6), end at (3, 2).
@@ -174,6 +184,14 @@ TEST(WiringEditor, DeleteAsksWhenConfirmIsChecked) {
     EXPECT_EQ(e.chain(0), (Cells{{0, 0}, {3, 0}}));
     e.click("BUndo");
     EXPECT_EQ(e.chain(0).size(), 4u);
+}
+
+TEST(WiringEditor, WiringOutsideTheMaskSaysWhy) {
+    Editor e;
+    std::fill(e.state.wiring.pixelMask.begin(), e.state.wiring.pixelMask.end(), 0);  // as after New alone
+    e.dragCells(0, 0, 3, 1);
+    EXPECT_EQ(e.chain(0).size(), 0u);
+    EXPECT_NE(e.prompts.lastText().find("Mask tool"), std::string::npos);
 }
 
 TEST(WiringEditor, WireAllClipsFromAndToAndRefusesText) {

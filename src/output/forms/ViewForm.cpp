@@ -107,6 +107,10 @@ void ViewForm::buildControls() {
     sbx_->setObjectName("SBX");
     sby_ = new QScrollBar(Qt::Horizontal, this);
     sby_->setObjectName("SBY");
+    // Wide enough to drag across a sign's columns, not only to step with the arrows.
+    sbx_->setMinimumWidth(160);
+    sby_->setMinimumWidth(160);
+    grid->setColumnStretch(2, 1);
     lWidth_ = new QLabel("1", this);
     lWidth_->setObjectName("LWidth");
     lHeight_ = new QLabel("1", this);

@@ -419,7 +419,11 @@ void TFWiring::loadBoardControls() {
         eOutNum_->setRange(1, std::clamp<int>(b.outputsMax, 1, kOutputCount));
         eOutNum_->setValue(std::clamp<int>(b.outputs, 1, eOutNum_->maximum()));
     }
-    enableOutputButtons(eOutNum_->value());
+    // A file keeps only the outputs' maximum: every output that holds a chain stays reachable.
+    int reach = eOutNum_->value();
+    for (int i = 0; i < eOutNum_->maximum(); ++i)
+        if (state_.wiring.lists[i][0] > 0) reach = std::max(reach, i + 1);
+    enableOutputButtons(reach);
 }
 
 // The Sub Board list and the outputs label of a board row, with the chip at `chip` selected.
@@ -604,6 +608,16 @@ void TFWiring::wireArea(const CellRect& area) {
         prompts_.note("Output " + std::to_string(output_ + 1) + " is full: an output drives at most " +
                       std::to_string(kMaxChainPixels) + " pixels. " + std::to_string(outcome.notWired) +
                       " pixels were not wired.");
+    else if (outcome.wired == 0 && !areaHasMaskedPixel(area))
+        prompts_.note("None of these cells is a pixel of the sign yet: mark them with the Mask tool, or use "
+                      "sign setup's Wiring button to start the wiring with every pixel of the sign.");
+}
+
+bool TFWiring::areaHasMaskedPixel(const CellRect& area) const {
+    for (int x = std::min(area.x0, area.x1); x < std::max(area.x0, area.x1); ++x)
+        for (int y = std::min(area.y0, area.y1); y < std::max(area.y0, area.y1); ++y)
+            if (x >= 0 && y >= 0 && x < kMapSide && y < kMapSide && state_.wiring.pixelMask[mapIndex(x, y)]) return true;
+    return false;
 }
 
 void TFWiring::deleteArea(const CellRect& area) {

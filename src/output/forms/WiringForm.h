@@ -89,6 +89,7 @@ private:
     void gridReleased(QPoint at, bool left);
     QPoint cellCorner(QPoint at) const;
     void wireArea(const CellRect& area);
+    bool areaHasMaskedPixel(const CellRect& area) const;
     void deleteArea(const CellRect& area);
     void moveClick(QPoint cell);
 

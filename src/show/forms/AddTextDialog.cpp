@@ -215,6 +215,10 @@ QWidget* TFAddText::buildPreviewPanel() {
 void TFAddText::showEvent(QShowEvent* e) {
     const SignGeometry& g = state_.geometry();
     image_->setFixedSize(std::max<int>(g.width, 1), std::max<int>(g.height, 1));
+    // The whole sign must be visible while the text is placed: grow the dialog around it.
+    previewPanel_->setMinimumSize(std::max(260, g.width + 20), std::max(140, g.height + 20));
+    if (layout()) layout()->activate();
+    adjustSize();
     offsetX_ = offsetY_ = 0;
     // Drawn now, so OK without a change hands over this text at this sign's size.
     redraw();

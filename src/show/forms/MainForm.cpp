@@ -194,8 +194,9 @@ void MainForm::buildActions() {
     own(a.deleteAllFrames, &MainForm::deleteAllFramesClick);
     own(a.applyMaskFilter, &MainForm::applyMaskFilterClick);
     connectLauncher(a.exit, [this] { close(); });
-    // Commands that do nothing in this program: the File menu's Save item until the save button's
-    // command is connected to it, "Set Clock" and "Load Movie".
+    // "Set Clock" and "Load Movie" are enabled with the show and have no action of their own.
+    connectLauncher(a.setClock, [] {});
+    connectLauncher(a.loadMovie, [] {});
 }
 
 void MainForm::buildMenus() {

@@ -75,6 +75,7 @@ public:
     // After sign setup OK, Open or the live-mode loader: the scroll bar follows the show's count.
     void syncFrameScroll();
     void syncSpeedBar();
+    void mirrorFrameBar();
     void enableShowControls();
     void disableShowControls();
     void applyColorModeControls();
@@ -101,6 +102,7 @@ public:
     QCheckBox* cbStrech() { return cbStrech_; }
     QSlider* speedBar() { return speedBar_; }
     QScrollBar* imageScroll() { return imageScroll_; }
+    QString lightEffectsFrameNumber() const;
     ColorPanelWidget* panel(int i) { return panels_[i]; }
     const ThumbStrip& thumbs() const { return thumbs_; }
     bool thumbLabelVisible(int slot) const;

@@ -67,9 +67,20 @@ void MainForm::enableShowControls() {
 // ---- frame scroll bar and refresh ----
 
 void MainForm::syncFrameScroll() {
-    const QSignalBlocker b(imageScroll_);
-    imageScroll_->setRange(0, state_.show.nav.max);
-    imageScroll_->setValue(state_.show.nav.position);
+    {
+        const QSignalBlocker b(imageScroll_);
+        imageScroll_->setRange(0, state_.show.nav.max);
+        imageScroll_->setValue(state_.show.nav.position);
+    }
+    mirrorFrameBar();
+}
+
+void MainForm::mirrorFrameBar() {
+    // The Light Effects tab's bar and frame number follow the frame bar.
+    const QSignalBlocker b(lImageScroll_);
+    lImageScroll_->setRange(0, imageScroll_->maximum());
+    lImageScroll_->setValue(imageScroll_->value());
+    noL_->setText(QString::number(imageScroll_->value()));
 }
 
 void MainForm::syncSpeedBar() {
@@ -89,15 +100,8 @@ void MainForm::setCurrentFrame(int f) {
 
 void MainForm::imageScrollChange(int value) {
     state_.show.nav.setPosition(value);
-    if (lImageScroll_->maximum() != imageScroll_->maximum() || lImageScroll_->value() != value) {
-        const QSignalBlocker b(lImageScroll_);
-        lImageScroll_->setRange(0, imageScroll_->maximum());
-        lImageScroll_->setValue(value);
-    }
-    noL_->setText(QString::number(value));
+    mirrorFrameBar();
     refresh(RefreshStart::SelectFrame);
-    thumbs_.clear();
-    thumbs_.unpack(state_.show.image, state_.geometry());
 }
 
 void MainForm::selectFrame(int f, bool forced) {
@@ -113,6 +117,8 @@ void MainForm::selectFrame(int f, bool forced) {
         noLbl_[i]->setText(QString::number(thumbs_.slotNumber(i)));
     }
 }
+
+QString MainForm::lightEffectsFrameNumber() const { return noL_->text(); }
 
 bool MainForm::thumbLabelVisible(int slot) const { return thumbs_.slotVisible(slot, state_.show.frameCount); }
 
@@ -138,9 +144,9 @@ void MainForm::unpackThumbnails() {
 
 void MainForm::afterFrameOp(bool clearFirst) {
     syncFrameScroll();
-    refresh(clearFirst ? RefreshStart::ClearThumbnails : RefreshStart::SelectFrame);
+    // The strip moves to the new current frame before it is unpacked, so its pictures match its labels.
     selectFrame(state_.show.current(), false);
-    drawThumbnails();
+    refresh(clearFirst ? RefreshStart::ClearThumbnails : RefreshStart::SelectFrame);
 }
 
 void MainForm::drawThumbnails() {
@@ -168,11 +174,8 @@ void MainForm::timer1Tick() {
         if (isConnected(actions_.fileSave)) actions_.fileSave->setEnabled(true);
         if (isConnected(actions_.saveMenu)) actions_.saveMenu->setEnabled(true);
     }
-    if (lImageScroll_->maximum() != imageScroll_->maximum() || lImageScroll_->value() != imageScroll_->value()) {
-        const QSignalBlocker b(lImageScroll_);
-        lImageScroll_->setRange(0, imageScroll_->maximum());
-        lImageScroll_->setValue(imageScroll_->value());
-    }
+    if (lImageScroll_->maximum() != imageScroll_->maximum() || lImageScroll_->value() != imageScroll_->value())
+        mirrorFrameBar();
 }
 
 // ---- frame list commands ----

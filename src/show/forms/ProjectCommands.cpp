@@ -72,9 +72,17 @@ bool ProjectCommands::saveAs() {
     if (busy_) return false;
     const auto path = prompts_.saveFile(fileDialog("Save As", state_.projectFileName));
     if (!path) return false;
+    const std::string previousName = state_.projectFileName;
     state_.projectFileName = *path;
     ShowHooks::call(hooks_.setCaption, *path);
-    return write();
+    if (write()) {
+        caption_ = *path;
+        return true;
+    }
+    // Nothing was saved under the new name: the show keeps the name and caption it had.
+    state_.projectFileName = previousName;
+    ShowHooks::call(hooks_.setCaption, caption_);
+    return false;
 }
 
 bool ProjectCommands::write() {
