@@ -59,6 +59,7 @@ PosixSerialPort::~PosixSerialPort() {
 
 void PosixSerialPort::fail(const char* what, int err) {
     if (fd_ >= 0) {
+        ::tcflush(fd_, TCOFLUSH);  // the line is gone: don't let close() wait on what it holds
         ::close(fd_);
         fd_ = -1;
     }
@@ -112,7 +113,10 @@ void PosixSerialPort::close() {
     int queued = 0;
     while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Output still stuck after the limit is dropped: the kernel would otherwise hold close() for
+    // up to 30 s more trying to send it.
     if (queued <= 0) ::tcdrain(fd_);
+    else ::tcflush(fd_, TCOFLUSH);
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
