@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
@@ -43,8 +45,9 @@ TEST_F(MainWindowTest, StartsWithEveryShowControlDisabled) {
     for (QAction* act : {a.insertFrame, a.deleteFrame, a.cutFrame, a.pasteFrame, a.frameUp, a.fileSave, a.send,
                          a.demo, a.orvin, a.pen, a.zoomIn, a.deleteAllFrames, a.applyMaskFilter})
         EXPECT_FALSE(act->isEnabled()) << act->text().toStdString();
-    EXPECT_TRUE(a.about->isEnabled());
-    EXPECT_TRUE(a.newShow->isEnabled());
+    // The views, About and New need no sign.
+    for (QAction* act : {a.about, a.newShow, a.runView, a.viewDesign})
+        EXPECT_TRUE(act->isEnabled()) << act->text().toStdString();
     EXPECT_TRUE(w.imageScroll()->isEnabled());
     EXPECT_EQ(w.imageScroll()->maximum(), 0);
     EXPECT_EQ(state.show.frameCount, 1);
@@ -160,4 +163,43 @@ TEST_F(MainWindowTest, TabChangeEndsLiveModeAndColourPanelsFollowTheMode) {
     EXPECT_TRUE(w.panel(PRed)->isEnabled());
     setUpSign(w, 8, 8, 3);
     EXPECT_TRUE(w.panel(PBlue)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ColourPanelsSetTheButtonColoursAndSnapPickedColours) {
+    setUpSign(w, 8, 8, 0);
+    ColorPanelWidget* blue = w.panel(PBlue);
+    ColorPanelWidget* black = w.panel(PBlack);
+    QTest::mouseClick(blue, Qt::RightButton);  // disabled in mode 0: nothing
+    EXPECT_EQ(state.colors.right, kBlack);
+    QTest::mouseClick(black, Qt::LeftButton);
+    EXPECT_EQ(state.colors.left, kBlack);
+
+    setUpSign(w, 8, 8, 2);
+    QTest::mouseClick(w.panel(PYellow), Qt::RightButton);
+    EXPECT_EQ(state.colors.right, 0xFFFFu);
+    EXPECT_EQ(state.colors.left, kRed);
+    // Double-click: the dialog's answer snapped to the mode; a cancelled dialog keeps the panel's
+    // colour and still makes it the left colour.
+    prompts.colors = {0x00C08040};
+    QTest::mouseDClick(w.panel(PAqua), Qt::LeftButton);
+    EXPECT_EQ(state.colors.panels[PAqua], 0x00FEFF00u);
+    EXPECT_EQ(state.colors.left, 0x00FEFF00u);
+    QTest::mouseDClick(w.panel(PGreen), Qt::LeftButton);
+    EXPECT_EQ(state.colors.left, 0xFF00u);
+    EXPECT_EQ(state.colors.right, 0xFFFFu);
+    // The picker's colour, snapped, goes to the first panel and the left button.
+    prompts.colors = {0x00102090};
+    QTest::mouseClick(w.findChild<QToolButton*>("sColorSelect"), Qt::LeftButton);
+    EXPECT_EQ(state.colors.panels[PRed], 0x000000FFu);
+    EXPECT_EQ(state.colors.left, 0x000000FFu);
+}
+
+TEST_F(MainWindowTest, ThumbnailClickSelectsThatFrame) {
+    setUpSign(w, 4, 2, 5, 20);
+    w.setCurrentFrame(12);
+    w.setCurrentFrame(10);
+    ASSERT_EQ(w.thumbs().firstThumbFrame, 10);
+    QTest::mouseClick(w.findChild<QWidget*>("PB3"), Qt::LeftButton);
+    EXPECT_EQ(w.imageScroll()->value(), 12);
+    EXPECT_EQ(w.thumbNumber(2), "13");
 }

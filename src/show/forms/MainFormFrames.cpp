@@ -27,8 +27,7 @@ void MainForm::setShowControlsEnabled(bool on) {
                          a.zoomIn,      a.insertFrame,   a.deleteFrame,  a.cutFrame,    a.copyFrame,
                          a.pasteButton, a.frameUp,       a.frameDown,    a.saveMenu,    a.saveAs,
                          a.deleteFrames, a.copyFrames,   a.deleteAllFrames, a.pasteFrame, a.changeIntensity,
-                         a.setClock,    a.openWiring,    a.applyMaskFilter, a.loadMovie, a.runView,
-                         a.viewDesign};
+                         a.setClock,    a.openWiring,    a.applyMaskFilter, a.loadMovie};
         // Enabled by their own events: Save by Timer1 while the show is modified, the paste button by
         // Cut and Copy, Send / Write to MMC / Open Wiring by New and Open, the module button by the
         // size rule.
