@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -41,6 +42,10 @@ struct MainWindowTest : ::testing::Test {
 
 TEST_F(MainWindowTest, StartsWithEveryShowControlDisabled) {
     EXPECT_EQ(w.windowTitle(), "DOVRA SOFT V2.22");
+    // A fixed frame: no maximise button, no resizing.
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    w.layout()->activate();
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
     auto& a = w.actions();
     for (QAction* act : {a.insertFrame, a.deleteFrame, a.cutFrame, a.pasteFrame, a.frameUp, a.fileSave, a.send,
                          a.demo, a.orvin, a.pen, a.zoomIn, a.deleteAllFrames, a.applyMaskFilter})

@@ -52,6 +52,9 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent), state_(state), prompts_(prompts) {
     setObjectName("MainForm");
     setWindowTitle("DOVRA SOFT V2.22");
+    // A fixed frame with minimise and close only: the window keeps the size its contents ask for.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildActions();
     buildMenus();
 
@@ -97,6 +100,8 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
         emit tabChanged(index);
     });
     buildStatusBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    statusBar()->setSizeGripEnabled(false);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
