@@ -49,7 +49,7 @@ RangeResult thinOutFrames(Show& s, int64_t first, int64_t last, int space,
     for (int64_t k = first + 1; k < count; ++k) {
         if (k == nextRemoved && k < last) {
             ++removed;
-            nextRemoved += space + 1;
+            nextRemoved += int64_t(space) + 1;
             const int percent = static_cast<int>(std::min<int64_t>(100, (nextRemoved - first - 1) * 100 / (last - first - 1)));
             if (progress && percent != lastPercent) progress(lastPercent = percent);
         } else if (removed) {

@@ -66,6 +66,8 @@ TEST(FrameRanges, ReorderFramesWithTagsAndHeader) {
         {"thin out step 2", "ABCDEFGHIJK", 0,
          [](Show& s, ByteImage&) { return thinOutFrames(s, 1, 9, 2); }, "ABDEGHJK", 0},
         {"thin out neighbours", "ABC", 2, [](Show& s, ByteImage&) { return thinOutFrames(s, 1, 2, 0); }, "ABC", 2},
+        {"thin out with the largest step", "ABCDE", 0,
+         [](Show& s, ByteImage&) { return thinOutFrames(s, 0, 4, INT_MAX); }, "ACDE", 0},
         {"copy after the range", "ABC", 0,
          [](Show& s, ByteImage& o) { return copyFrameRange(s, o, 0, 1, 1); }, "ABABC", 2},
         {"copy one frame before the next", "ABC", 0,
