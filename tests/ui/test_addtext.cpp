@@ -78,6 +78,7 @@ TEST(AddTextDialog, OkHandsOverTheCurrentTextAtTheCurrentSignSize) {
     EXPECT_EQ(dlg.windowTitle(), "Add Text");
     EXPECT_EQ(child<QLabel>(dlg, "Panel")->text(), kAddTextSample);
     dlg.show();
+    EXPECT_EQ(dlg.focusWidget(), child<QLineEdit>(dlg, "Edit"));
     child<QLineEdit>(dlg, "Edit")->setText("T");
     EXPECT_EQ(child<QLabel>(dlg, "Panel")->text(), "T");
     child<QPushButton>(dlg, "OKBtn")->click();
