@@ -152,6 +152,27 @@ TEST(WiringEditor, RubberBandHoldsBothCellsAndRunsWithTheDrag) {
     EXPECT_EQ(e.chain(0), want);
     EXPECT_TRUE(e.child<QPushButton>("BUndo")->isEnabled());
 
+    // Along the anchor's own row or column the side is the mouse point's: a leftward drag in one
+    // row still runs downward, an upward one in one column rightward (type 2 then runs left to
+    // right, type 3 top to bottom).
+    struct Along {
+        const char* type;
+        int x0, y0, x1, y1;
+        std::vector<int> band;
+    };
+    for (const Along& a : std::vector<Along>{{"SBM2", 5, 7, 3, 7, {6, 7, 3, 8}}, {"SBM3", 8, 6, 8, 3, {8, 7, 9, 3}}}) {
+        e.click(a.type);
+        QTest::mousePress(e.form.grid(), Qt::LeftButton, {}, e.at(a.x0, a.y0));
+        QTest::mouseMove(e.form.grid(), e.at(a.x1, a.y1));
+        const CellRect r = e.form.dragArea();
+        EXPECT_EQ((std::vector<int>{r.x0, r.y0, r.x1, r.y1}), a.band);
+        QTest::mouseRelease(e.form.grid(), Qt::LeftButton, {}, e.at(a.x1, a.y1));
+    }
+    const Cells all = e.chain(0);
+    EXPECT_EQ(Cells(all.begin() + 12, all.end()), (Cells{{3, 7}, {4, 7}, {5, 7}, {8, 3}, {8, 4}, {8, 5}, {8, 6}}));
+    e.click("BUndo");
+    e.click("BUndo");
+
     // Past the grid's edges the band stops at the sign.
     e.drag(e.at(8, 6), QPoint(-50, 10 * 20 + 300));
     const CellRect clipped = e.form.dragArea();

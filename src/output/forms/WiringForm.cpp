@@ -561,14 +561,16 @@ void TFWiring::gridMoved(QPoint at) {
     const int z = cellSize_;
     lPos_->setText(QString("(%1,%2)").arg(c.x() / z + 1).arg(c.y() / z + 1));
     if (!dragging_) return;
+    // The side is judged by the mouse point, not its cell: a drag along the anchor's own row runs
+    // downward and one along its own column rightward, whichever way the mouse went.
     const int ax = anchor_.x(), ay = anchor_.y();
-    if (c.x() >= ax && c.y() >= ay) {
+    if (at.x() >= ax && at.y() >= ay) {
         start_ = {ax, ay};
         end_ = {c.x() + z, c.y() + z};
-    } else if (c.x() < ax && c.y() > ay) {
+    } else if (at.x() < ax && at.y() > ay) {
         start_ = {ax + z, ay};
         end_ = {c.x(), c.y() + z};
-    } else if (c.x() > ax && c.y() < ay) {
+    } else if (at.x() > ax && at.y() < ay) {
         start_ = {ax, ay + z};
         end_ = {c.x() + z, c.y()};
     } else {
