@@ -191,6 +191,10 @@ TEST(WiringEditor, MovePicksAWiredPixelAndLandsUnderTheMouse) {
     e.dragCells(7, 6, 5, 3);  // an upward, leftward drag still lands on the mouse-up cell
     EXPECT_FALSE(e.form.hasPick());
     EXPECT_EQ(e.chain(0), (Cells{{0, 0}, {5, 3}, {2, 0}}));
+    e.dragCells(2, 0, 2, 0);
+    e.drag(e.at(9, 7), e.at(9, 7) + QPoint(15, 0));  // released in the margin beside the sign
+    EXPECT_FALSE(e.form.hasPick());
+    EXPECT_EQ(e.chain(0), (Cells{{0, 0}, {5, 3}, {2, 0}}));
 }
 
 TEST(WiringEditor, DeleteAsksWhenConfirmIsChecked) {

@@ -593,8 +593,10 @@ void TFWiring::gridReleased(QPoint at, bool left) {
         case WiringTool::Wire: wireArea(area); break;
         case WiringTool::Delete: deleteArea(area); break;
         case WiringTool::Move: {
-            const QPoint c = cellCorner(at);
-            moveClick(QPoint(c.x() / cellSize_, c.y() / cellSize_));
+            // The cell really under the mouse: a release beside the sign is no target.
+            const int z = cellSize_;
+            auto cellOf = [z](int v) { return v >= 0 ? v / z : -1 - (-v - 1) / z; };
+            moveClick(QPoint(cellOf(at.x()), cellOf(at.y())));
             break;
         }
         case WiringTool::Color: wiring_->setColorOrderRect(area, order); break;
