@@ -152,6 +152,13 @@ TEST(DesignView, PlacesOnTheGridAndSavesAndLoadsLayouts) {
     EXPECT_EQ(state.designLayout.at(0, 0)->x, 44);
     view.findChild<QAbstractButton*>("SBrect")->click();
     EXPECT_EQ(state.designLayout.at(0, 0)->shape, 1);
+    // Minimised and restored, the view keeps its mode and selection.
+    view.findChild<QScrollBar*>("SBX")->setValue(1);
+    view.showMinimized();
+    view.showNormal();
+    QTRY_VERIFY(view.isVisible());
+    EXPECT_TRUE(view.findChild<QAbstractButton*>("SBEdit")->isChecked());
+    EXPECT_EQ(view.selected(), (PixelRef{1, 0}));
     view.findChild<QAbstractButton*>("SBPlace")->click();
 
     const std::string path = testing::TempDir() + "design.Pos";
@@ -192,6 +199,13 @@ TEST(RunView, PaintsPlacedPixelsIgnoresASecondRunAndStopsOnTheFlag) {
     EXPECT_EQ(redAt(runView.picture(), 10, 10), 20);
     runView.run();  // already running: ignored, not restarted
     EXPECT_EQ(redAt(runView.picture(), 10, 10), 20);
+    // Minimised and restored, it plays on from where it was.
+    runView.showMinimized();
+    runView.showNormal();
+    QTRY_VERIFY(runView.isVisible());
+    EXPECT_TRUE(runView.isRunning());
+    EXPECT_FALSE(state.runViewStop);
+    EXPECT_NE(redAt(runView.picture(), 10, 10), 0);
     EXPECT_EQ(redAt(runView.picture(), 0, 0), 0);
     state.runViewStop = true;  // as the Auto Lighting lists do
     QTRY_VERIFY(!runView.isRunning());

@@ -60,6 +60,8 @@ int RunViewForm::showRunView() { return exec(); }
 
 void RunViewForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Restored from the task bar: the picture and a running loop go on as they were.
+    if (event->spontaneous()) return;
     picture_ = view_.background().copy();
     image_->setFixedSize(picture_.size());
     image_->update();
@@ -74,9 +76,12 @@ void RunViewForm::closeEvent(QCloseEvent* event) {
 }
 
 void RunViewForm::hideEvent(QHideEvent* event) {
-    // Escape hides a dialog without closing it; the loop must not play on unseen.
-    state_.runViewStop = true;
-    stopLoop();
+    // Escape hides a dialog without closing it; the loop must not play on unseen. Minimising the
+    // window is no reason to stop.
+    if (!event->spontaneous()) {
+        state_.runViewStop = true;
+        stopLoop();
+    }
     QDialog::hideEvent(event);
 }
 

@@ -213,6 +213,8 @@ int ViewForm::showDesignView() { return exec(); }
 
 void ViewForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Restored from the task bar: the view goes on as it was.
+    if (event->spontaneous()) return;
     const SignGeometry& g = state_.geometry();
     layout_.resize(g.width, g.height);
     {
