@@ -57,6 +57,11 @@ TEST(PreviewPlayer, PlaysThenStopsAndClosesWhenAnotherWindowIsActivated) {
         reds.push_back(redAt(player.frameImage(), 3, 3));
     }
     EXPECT_EQ(reds, (std::vector<int>{10, 20, 10}));
+    // Stopped and started again at once (a Demo click that took the activation away): it plays on.
+    player.close();
+    player.showPreviewPlayer();
+    QTest::qWait(20);
+    EXPECT_TRUE(player.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 3000);  // the timer starts it after a second
 
     QWidget other;

@@ -143,8 +143,10 @@ void DemoAnimForm::stop() {
     std::fill(frame_.begin(), frame_.end(), toArgb(kBlack));
     picture_->repaint();
     finished_ = true;
+    // Not when the player was started again before this runs (a Demo click that took the
+    // activation away from it): that run goes on.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible()) close();
+        if (finished_ && isVisible()) close();
     });
 }
 
