@@ -176,4 +176,16 @@ TEST(RunViewPainter, PaintsPlacedPixelsOnlyAndStaysInsideThePicture) {
     EXPECT_EQ(picture[0 * pw + 7], green);
     EXPECT_EQ(picture[0 * pw + 0], bg);
     EXPECT_EQ(std::count(picture.begin(), picture.end(), red), 0);
+
+    // An ellipse reaches as far as the rectangle along its axes but leaves the corners alone.
+    DesignLayout round;
+    round.resize(1, 1);
+    *round.at(0, 0) = {true, 0, 2, 2, 3, 3};
+    std::vector<uint32_t> disc(7 * 7, bg);
+    p.prepare(round, 1, 1, 7, 7);
+    p.paint(std::vector<uint32_t>{red}, disc);
+    for (const auto& [x, y] : {std::pair{0, 3}, {6, 3}, {3, 0}, {3, 6}, {3, 3}})
+        EXPECT_EQ(disc[y * 7 + x], red) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 0}, {6, 0}, {0, 6}, {6, 6}})
+        EXPECT_EQ(disc[y * 7 + x], bg) << x << "," << y;
 }
