@@ -154,9 +154,15 @@ std::string saveLayoutFile(const std::string& path, const DesignLayout& layout) 
 LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {
     LayoutFileLoad load;
     std::error_code ec;
+    // Only a regular file has a size; anything else (a named pipe would block the open) is refused
+    // before it is opened.
     const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        load.error = "Cannot open the layout file " + path + ".";
+        return load;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (ec || !in) {
+    if (!in) {
         load.error = "Cannot open the layout file " + path + ".";
         return load;
     }

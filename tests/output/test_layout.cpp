@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -144,8 +146,13 @@ TEST(LayoutFile, SaveAndLoadOnDisk) {
     EXPECT_FALSE(shortLoad.result.sizeMatches);
     EXPECT_EQ(shortLoad.fileBytes, 20u);
     EXPECT_EQ(*wider.at(2, 0), LayoutRecord{});
-    // A missing file changes nothing.
+    // A missing file, or a named pipe (whose open would wait for a writer), changes nothing.
     EXPECT_NE(loadLayoutFile(path + ".missing", back).error, "");
+    const std::string pipe = testing::TempDir() + "layout_pipe.Pos";
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_NE(loadLayoutFile(pipe, back).error, "");
+    ::unlink(pipe.c_str());
     EXPECT_EQ(encodeLayoutFile(back), kTwoPixels);
     EXPECT_NE(saveLayoutFile(testing::TempDir() + "no/such/dir/x.Pos", layout), "");
 }
