@@ -6,6 +6,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -282,6 +283,8 @@ PictureResult decodePicture(std::span<const uint8_t> file) {
 }
 
 PictureResult loadPicture(const std::string& path) {
+    std::error_code notRegular;  // a named pipe would block the open below
+    if (!std::filesystem::is_regular_file(path, notRegular)) return refuse("Cannot open \"" + path + "\".");
     std::ifstream in(path, std::ios::binary);
     if (!in) return refuse("Cannot open \"" + path + "\".");
     in.seekg(0, std::ios::end);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -136,6 +138,15 @@ TEST(DesignView, PlacesOnTheGridAndSavesAndLoadsLayouts) {
     prompts.files.push_back(bad);
     QTest::mouseClick(view.findChild<QPushButton*>("BLoadBMP"), Qt::LeftButton);
     EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(view.background().size(), QSize(120, 60));
+    // So is a named pipe, without waiting for a writer.
+    const std::string pipe = testing::TempDir() + "design_pipe.bmp";
+    ::unlink(pipe.c_str());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    prompts.files.push_back(pipe);
+    QTest::mouseClick(view.findChild<QPushButton*>("BLoadBMP"), Qt::LeftButton);
+    ::unlink(pipe.c_str());
+    EXPECT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(view.background().size(), QSize(120, 60));
 
     view.findChild<QSpinBox*>("VXGrid")->setValue(10);
