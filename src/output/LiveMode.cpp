@@ -69,6 +69,11 @@ bool LiveMode::switchOn(std::string& error) {
 }
 
 void LiveMode::switchOff() {
+    if (loading_) offDuringLoad_ = true;
+    lineOff();
+}
+
+void LiveMode::lineOff() {
     if (!on_) return;
     std::string ignored;
     if (send(&live::kOff, 1, ignored)) closePort();  // a failed send has closed it already
@@ -91,23 +96,27 @@ LiveMode::LoadResult LiveMode::loadProgram(const ProgramList& programs, int t, c
                                            std::string& error) {
     if (t < 0 || t >= programs.armedButtons() || loading_) return LoadResult::NoProgram;
     BusyGuard busy(loading_);
+    offDuringLoad_ = false;
 
     if (!host.loadProjectFile(programs.files()[static_cast<size_t>(t)])) return LoadResult::Refused;
     if (host.selectProgramSlot) host.selectProgramSlot(t);
     if (!on_) return LoadResult::Loaded;
 
+    // The pauses let window events run: a tab change or Send may end live mode meanwhile, and
+    // then the line is no longer ours (Send may be using the port).
     auto pause = [&] {
         if (host.pumpMessages) host.pumpMessages();
         clock_.sleepMs(1);
+        return !offDuringLoad_ && !on_;
     };
-    switchOff();
-    pause();
+    lineOff();
+    if (!pause()) return LoadResult::Loaded;
     if (!open(error)) return LoadResult::LineFailed;
     on_ = true;  // so a failing write below closes the port again
     std::string command = programCommand(t);
     if (!send(reinterpret_cast<const uint8_t*>(command.data()), command.size(), error)) return LoadResult::LineFailed;
     closePort();  // the command goes out on its own before live mode resumes
-    pause();
+    if (!pause()) return LoadResult::Loaded;
     return switchOn(error) ? LoadResult::Loaded : LoadResult::LineFailed;
 }
 

@@ -73,7 +73,8 @@ public:
     // Opens the port and switches the controller on (20). When the port does not open nothing is
     // sent, live mode stays off and error says why.
     bool switchOn(std::string& error);
-    // Switches the controller off (21) and closes the port; nothing when live mode is off.
+    // Switches the controller off (21) and closes the port; nothing when live mode is off. During a
+    // program load it also keeps the loader from taking the line up again.
     void switchOff();
 
     // An audio peak: the frame it selects becomes current and, in live mode, is sent to the
@@ -84,17 +85,20 @@ public:
     enum class LoadResult { Loaded, NoProgram, Refused, LineFailed };
     // Program button t (0..15): loads the program's file and, in live mode, switches the
     // controller to it (21, "P" + hex digit, 20). On LineFailed live mode is off and error says why.
+    // When live mode is switched off while the loader lets events run, it leaves the line alone.
     LoadResult loadProgram(const ProgramList& programs, int t, const ProgramHost& host, std::string& error);
 
 private:
     bool open(std::string& error);
     bool send(const uint8_t* bytes, size_t n, std::string& error);
     void closePort();  // also ends live mode
+    void lineOff();    // 21, then the port closed
 
     SerialPort& port_;
     Clock& clock_;
     bool on_ = false;
     bool loading_ = false;
+    bool offDuringLoad_ = false;
 };
 
 }  // namespace ledshow

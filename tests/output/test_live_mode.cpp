@@ -160,6 +160,36 @@ TEST_F(LiveLine, PeaksDuringALoadAreIgnored) {
     EXPECT_EQ(live.peak(nav, 100, 100, error), 10);
 }
 
+// A tab change or Send during the loader's pauses ends live mode; the loader then leaves the line
+// alone instead of opening it again behind the user's back.
+TEST_F(LiveLine, LiveModeEndedDuringALoadStaysEnded) {
+    struct Case {
+        int offAtPause;
+        Bytes bytes;
+    } cases[] = {{1, {21}}, {2, {21, 'P', '5'}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offAtPause);
+        ASSERT_TRUE(live.switchOn(error)) << error;
+        wire(1);
+        int pauses = 0;
+        host.pumpMessages = [&] {
+            if (++pauses == c.offAtPause) live.switchOff();
+            clock_.sleepMs(5);
+        };
+        EXPECT_EQ(live.loadProgram(programs, 5, host, error), LiveMode::LoadResult::Loaded);
+        EXPECT_EQ(wire(c.bytes.size()), c.bytes);
+        EXPECT_FALSE(live.isOn());
+        EXPECT_FALSE(port.isOpen());
+    }
+    // The next load in live mode goes through all its steps again.
+    ASSERT_TRUE(live.switchOn(error));
+    wire(1);
+    host.pumpMessages = [this] { clock_.sleepMs(5); };
+    EXPECT_EQ(live.loadProgram(programs, 5, host, error), LiveMode::LoadResult::Loaded);
+    EXPECT_EQ(wire(4), (Bytes{21, 'P', '5', 20}));
+    EXPECT_TRUE(live.isOn());
+}
+
 TEST_F(LiveLine, PortThatWillNotOpenSendsNothing) {
     port.setDevice({"COM3", "/dev/ledshow-no-such-port"});
     EXPECT_FALSE(live.switchOn(error));
