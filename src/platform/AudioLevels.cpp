@@ -97,9 +97,9 @@ size_t bytesPerSample(PcmFormat format) {
 
 }  // namespace
 
-void appendAsStereo(std::span<const uint8_t> bytes, PcmFormat format, int channels, float gain,
-                    std::vector<float>& out) {
-    if (channels < 1) return;
+size_t appendAsStereo(std::span<const uint8_t> bytes, PcmFormat format, int channels, float gain,
+                      std::vector<float>& out) {
+    if (channels < 1) return 0;
     size_t sample = bytesPerSample(format);
     size_t frameBytes = sample * static_cast<size_t>(channels);
     size_t frames = bytes.size() / frameBytes;
@@ -111,6 +111,7 @@ void appendAsStereo(std::span<const uint8_t> bytes, PcmFormat format, int channe
         out.push_back(l * gain);
         out.push_back(r * gain);
     }
+    return frames * frameBytes;
 }
 
 void toS16(std::span<const float> stereo, std::vector<uint8_t>& out) {

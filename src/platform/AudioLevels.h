@@ -52,9 +52,10 @@ StereoGain stereoGain(int volume, int balance);
 void applyGain(std::span<float> stereo, StereoGain gain);
 
 // Raw PCM as capture devices deliver it, turned into stereo float frames (first two channels;
-// mono on both sides), each sample multiplied by gain.
+// mono on both sides), each sample multiplied by gain. Returns the bytes used: whole frames only,
+// so the caller keeps a trailing part frame for the next read.
 enum class PcmFormat { U8, S16, S32, F32 };
-void appendAsStereo(std::span<const uint8_t> bytes, PcmFormat format, int channels, float gain,
+size_t appendAsStereo(std::span<const uint8_t> bytes, PcmFormat format, int channels, float gain,
                     std::vector<float>& out);
 // Stereo float frames as 16-bit little-endian PCM, clipped at full scale.
 void toS16(std::span<const float> stereo, std::vector<uint8_t>& out);

@@ -247,15 +247,18 @@ TEST(AudioLevels, CapturedPcmFormatsBecomeStereo) {
         int channels;
         std::vector<uint8_t> bytes;
         std::vector<float> stereo;
+        size_t used;
     } cases[] = {
-        {PcmFormat::U8, 1, {0, 192}, {-1, -1, 0.5f, 0.5f}},
-        {PcmFormat::S16, 2, {0x00, 0x40, 0x00, 0xC0}, {0.5f, -0.5f}},
-        {PcmFormat::S32, 3, {0, 0, 0, 0x40, 0, 0, 0, 0xE0, 0, 0, 0, 0x7F}, {0.5f, -0.25f}},
-        {PcmFormat::F32, 1, {0x00, 0x00, 0xC0, 0x3F, 0x00}, {1.5f, 1.5f}},  // trailing half sample dropped
+        {PcmFormat::U8, 1, {0, 192}, {-1, -1, 0.5f, 0.5f}, 2},
+        {PcmFormat::S16, 2, {0x00, 0x40, 0x00, 0xC0}, {0.5f, -0.5f}, 4},
+        {PcmFormat::S32, 3, {0, 0, 0, 0x40, 0, 0, 0, 0xE0, 0, 0, 0, 0x7F}, {0.5f, -0.25f}, 12},
+        // A trailing part frame is left for the next read.
+        {PcmFormat::F32, 1, {0x00, 0x00, 0xC0, 0x3F, 0x00}, {1.5f, 1.5f}, 4},
+        {PcmFormat::S16, 2, {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20}, {0.5f, -0.5f}, 4},
     };
     for (const auto& c : cases) {
         std::vector<float> out;
-        appendAsStereo(c.bytes, c.format, c.channels, 1.0f, out);
+        EXPECT_EQ(appendAsStereo(c.bytes, c.format, c.channels, 1.0f, out), c.used) << static_cast<int>(c.format);
         EXPECT_EQ(out, c.stereo) << static_cast<int>(c.format);
     }
     std::vector<float> out;

@@ -168,10 +168,14 @@ void AudioEngine::readCapture() {
     // the outer call is still analysing.
     if (!captureIo_ || readingCapture_) return;
     BusyGuard busy(readingCapture_);
-    QByteArray raw = captureIo_->readAll();
+    // The device hands over bytes, not frames: a part frame waits for its rest, or every later
+    // sample would be read out of step.
+    captureCarry_ += captureIo_->readAll();
     captureBuffer_.clear();
-    appendAsStereo({reinterpret_cast<const uint8_t*>(raw.constData()), static_cast<size_t>(raw.size())},
-                   captureFormat_, captureChannels_, static_cast<float>(inputLevel_) / kVolumeMax, captureBuffer_);
+    size_t used = appendAsStereo(
+        {reinterpret_cast<const uint8_t*>(captureCarry_.constData()), static_cast<size_t>(captureCarry_.size())},
+        captureFormat_, captureChannels_, static_cast<float>(inputLevel_) / kVolumeMax, captureBuffer_);
+    captureCarry_.remove(0, static_cast<qsizetype>(used));
     captureAnalyzer_.feed(captureBuffer_, [this](const PeakLevels& p) { reportPeak(p); });
     if (monitor_ && monitor_->onDevice()) {
         // Live sound cannot wait: what the device has no room for is dropped.
@@ -186,6 +190,7 @@ void AudioEngine::stopCapture() {
         capture_.reset();
     }
     captureIo_ = nullptr;
+    captureCarry_.clear();
     monitor_.reset();
     rendering_ = false;
 }

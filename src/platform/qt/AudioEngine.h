@@ -4,6 +4,7 @@
 // level meters, and a peak event for every 50 ms of sound played or captured. Playback goes to the
 // default output device through Qt Multimedia; without one it plays into a silent sink paced by
 // the clock, so peaks still flow.
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -90,6 +91,7 @@ private:
     int captureChannels_ = 0;
     PeakAnalyzer captureAnalyzer_;
     std::unique_ptr<DeviceSink> monitor_;
+    QByteArray captureCarry_;  // a part frame from the last read
     std::vector<float> captureBuffer_;
     bool readingCapture_ = false;
 };
