@@ -175,6 +175,19 @@ TEST_F(SoundActivityTest, PlaylistPeaksMoveTheFrameWithoutASoundDevice) {
     EXPECT_FALSE(audio.isPlaying());
 }
 
+TEST_F(SoundActivityTest, MetersAreFourThirdsAsWideAsHighOnTheSoundTab) {
+    w.show();
+    for (const char* name : {"pnLeftVUMeter", "pnRightVUMeter"}) {
+        SCOPED_TRACE(name);
+        w.pageControl()->setCurrentIndex(4);
+        QWidget* meter = find<QWidget>(name);
+        ASSERT_NE(meter, nullptr);
+        EXPECT_EQ(meter->width(), meter->height() * 4 / 3);
+        w.pageControl()->setCurrentIndex(3);
+        EXPECT_FALSE(audio.metersActive());
+    }
+}
+
 TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {
     namespace fs = std::filesystem;
     char tmpl[] = "/tmp/ledshow-programs-XXXXXX";

@@ -39,7 +39,9 @@ public:
         update();
     }
     double level() const { return level_; }
-    // The meter keeps 4:3 within the space it gets.
+    bool active() const { return active_; }
+    // The meter face is 4 wide to 3 high.
+    void fitWidthToHeight() { setFixedWidth(std::max(minimumHeight(), height()) * 4 / 3); }
     void setActive(bool on) {
         active_ = on;
         if (!on) level_ = 0;
@@ -274,6 +276,10 @@ void SoundActivityPanel::audioDeviceSelected() {
 
 void SoundActivityPanel::pageChanged(int index) {
     bool soundTab = index == 4;
+    if (soundTab) {
+        leftMeter_->fitWidthToHeight();
+        rightMeter_->fitWidthToHeight();
+    }
     audio_.setMetersActive(soundTab);
     leftMeter_->setActive(soundTab);
     rightMeter_->setActive(soundTab);
