@@ -202,8 +202,13 @@ TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {
     fs::resize_file(cut, fs::file_size(good) / 2);
 
     ShowHooks hooks;
-    int replaced = 0;
+    int replaced = 0, openOnly = 0;
     hooks.showReplaced = [&] { ++replaced; };
+    // Open's further steps: the loader leaves the palette view, the Flash preview and the
+    // automatic-effect list as they are.
+    hooks.refreshPaletteView = hooks.flashPreviewScaleChanged = hooks.refillAutoEffectList = [&] { ++openOnly; };
+    state.currentPalette = "Green/Blue";
+    state.flashPreviewScale = 1;
     panel.useShowHooks(hooks);
     prompts.fileLists.push_back({cut.string(), missing.string(), good.string()});
     find<QToolButton>("sbAddProg")->click();
@@ -241,5 +246,8 @@ TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {
     EXPECT_EQ(w.cbOProg()->currentText(), "P3");
     EXPECT_EQ(wire(4), (Bytes{21, 'P', '2', 20}));
     EXPECT_FALSE(w.actions().programSelect->isEnabled());  // still live
+    EXPECT_EQ(openOnly, 0);
+    EXPECT_EQ(state.currentPalette, "Green/Blue");
+    EXPECT_EQ(state.flashPreviewScale, 1);
     fs::remove_all(dir);
 }
