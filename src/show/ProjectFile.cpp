@@ -216,7 +216,9 @@ std::string parseProjectFile(ByteSource& src, size_t imageCapacity, ProjectData&
 
 std::string readProjectFile(const std::string& path, size_t imageCapacity, ProjectData& out, bool* missing) {
     if (missing) *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a named pipe picked by mistake is refused below instead of hanging the
+    // program; it changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (missing) *missing = errno == ENOENT;
         return "Unable to open " + path + ": " + std::strerror(errno) + ".";

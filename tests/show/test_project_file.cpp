@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "app/state/ShowFiles.h"
@@ -277,12 +279,20 @@ TEST(ProjectFile, UnknownColourOrdersReadAsRgbAndKeepTheMask) {
     EXPECT_EQ(s.wiring.pixelMask[mapIndex(0, 4)], 0);
 }
 
-TEST(ProjectFile, MissingFileIsReportedAsMissing) {
+TEST(ProjectFile, MissingFileIsReportedAsMissingAndOtherThingsAreRefused) {
     ScratchFolder dir;
     SharedState s(kTestCapacity);
     bool missing = false;
     EXPECT_NE(openShow(s, dir.file("nothing.kelt"), {}, &missing), "");
     EXPECT_TRUE(missing);
+    // A folder, or a named pipe nobody writes to: refused at once, never waited on.
+    std::filesystem::create_directories(dir.file("folder.kelt"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.kelt").c_str(), 0600), 0);
+    for (const char* name : {"folder.kelt", "pipe.kelt"}) {
+        EXPECT_NE(openShow(s, dir.file(name), {}, &missing).find("it is not a file"), std::string::npos) << name;
+        EXPECT_FALSE(missing);
+    }
+    EXPECT_FALSE(s.show.exists);
 }
 
 TEST(ProjectFileBackup, SecondSaveKeepsOnePreviousVersionBesideTheFile) {

@@ -101,6 +101,22 @@ TEST_F(SignSetupTest, WidthEditCapsAt1000AndArrowsKeepTheRange) {
     EXPECT_EQ(dlg.liWidth()->text(), "383");
 }
 
+TEST_F(SignSetupTest, ChoosingAnotherLightingTypeResetsTheSizesButTheSameTypeKeepsThem) {
+    dlg.liWidth()->setText("100");
+    dlg.liHeight()->setText("20");
+    dlg.lightingButton(LightingType::General)->click();
+    EXPECT_EQ(dlg.liWidth()->text(), "100");
+    EXPECT_EQ(dlg.liHeight()->text(), "20");
+    dlg.lightingButton(LightingType::TwoLineStrip)->click();
+    EXPECT_EQ(dlg.liWidth()->text(), "16");
+    EXPECT_EQ(dlg.liHeight()->text(), "2");
+    EXPECT_TRUE(dlg.liHeight()->isReadOnly());
+    dlg.lightingButton(LightingType::General)->click();
+    EXPECT_EQ(dlg.liWidth()->text(), "64");
+    EXPECT_EQ(dlg.liHeight()->text(), "32");
+    EXPECT_FALSE(dlg.liHeight()->isReadOnly());
+}
+
 TEST_F(SignSetupTest, NotANumberIsReportedAndNothingChanges) {
     fillFixture(state);
     dlg.formShow();

@@ -75,7 +75,10 @@ TFSign::TFSign(SharedState& state, Prompts& prompts, ShowHooks& hooks, QWidget* 
         lighting_[i] = new QRadioButton(items[i], rg);
         lighting_[i]->setObjectName(QString("RGLighting%1").arg(i));
         rgLayout->addWidget(lighting_[i]);
-        connect(lighting_[i], &QRadioButton::clicked, this, [this, i] { rgLightingClick(static_cast<LightingType>(i)); });
+        // Only a change of type resets the sizes: clicking the type already chosen keeps what was typed.
+        connect(lighting_[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) rgLightingClick(static_cast<LightingType>(i));
+        });
     }
     pageLayout->addWidget(rg);
 
