@@ -73,6 +73,9 @@ void CanvasEditor::mouseDown(unsigned buttons, int x, int y) {
                 if (askText && askText()) prepareTextStamp();
                 else selW_ = 0;
                 textPending_ = false;
+                // The dialog took the mouse: its release never reaches the canvas, and a stroke
+                // left open would let a later tool paint where the mouse merely hovers.
+                stroke_ = false;
             } else {
                 textPending_ = true;
                 mergeTextStamp(layer_.left, layer_.top);
@@ -264,9 +267,21 @@ void CanvasEditor::mergeTextStamp(int cx, int cy) {
 
 void CanvasEditor::emptyLayer() { layer_ = {}; }
 
+// The layer loses its picture but stays where it stands: a text stamp hidden so is still merged
+// there by the next Text click.
+void CanvasEditor::hideLayer() { layer_.width = layer_.height = 0; }
+
 void CanvasEditor::copyStampToClipboard() {
     for (int x = 0; x < width_; ++x)
         for (int y = 0; y < height_; ++y) clipboard_[index(x, y)] = stamp_[index(x, y)];
+}
+
+void CanvasEditor::discardFloating() {
+    emptyLayer();
+    floatingActive_ = dragActive_ = false;
+    if (tool_ == CanvasTool::Text) textPending_ = true;
+    menu_.cut = menu_.copy = menu_.clear = menu_.invert = false;
+    fullDamage();
 }
 
 bool CanvasEditor::dropFloatingSelection() {
@@ -312,7 +327,7 @@ void CanvasEditor::selectTool(CanvasTool tool) {
 }
 
 void CanvasEditor::cut() {
-    emptyLayer();
+    hideLayer();
     menu_ = {false, false, true, false, false};
     copyStampToClipboard();
     fullDamage();
@@ -333,7 +348,7 @@ void CanvasEditor::paste() {
 }
 
 void CanvasEditor::clearSelection() {
-    emptyLayer();
+    hideLayer();
     menu_ = {};
     fullDamage();
 }
@@ -353,7 +368,7 @@ void CanvasEditor::loadPicture(const Picture& picture, bool stretch) {
     for (int x = 0; x < width_; ++x)
         for (int y = 0; y < height_; ++y)
             cells_[index(x, y)] = x < src.width && y < src.height ? src.at(x, y) & keep : kBlack;
-    emptyLayer();
+    hideLayer();
     fullDamage();
     stored();
 }

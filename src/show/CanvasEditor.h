@@ -83,6 +83,9 @@ public:
     void floatMouseMove(int x, int y);
     void floatMouseUp(unsigned button, int x, int y);
     bool dragging() const { return dragActive_; }
+    // Forgets a floating selection or text stamp without putting it into the cells: the show it
+    // came from was replaced.
+    void discardFloating();
     bool strokeActive() const { return stroke_; }
 
     void selectTool(CanvasTool tool);
@@ -135,6 +138,7 @@ private:
     void prepareTextStamp();
     void mergeTextStamp(int cx, int cy);
     void emptyLayer();
+    void hideLayer();
     void copyStampToClipboard();
     bool dropFloatingSelection();  // tool change with a lifted selection
     bool mergeFloatingText();      // tool change with a text stamp floating

@@ -347,6 +347,55 @@ TEST(CanvasEditor, ToolChangeMergesAFloatingStampAndStores) {
     EXPECT_EQ(c.stores, before + 1);
 }
 
+TEST(CanvasEditor, TheTextDialogEndsTheStrokeItsClickBegan) {
+    Canvas c;
+    std::vector<uint8_t> stream = textPicture(20, 8, {{0, 0}});
+    c.ed.textStream = &stream;
+    c.ed.askText = [] { return true; };
+    c.ed.selectTool(CanvasTool::Text);
+    c.ed.mouseDown(kLeftButton, 0, 0);  // the dialog takes the mouse: no release reaches the canvas
+    c.ed.selectTool(CanvasTool::Pen);   // merges the stamp at (0, 0)
+    c.ed.mouseMove(10 * 5, 5 * 5);      // the mouse only hovers
+    EXPECT_EQ(c.lit(), (Cells{{0, 0}}));
+}
+
+TEST(CanvasEditor, HiddenOrDiscardedLayers) {
+    std::vector<uint8_t> stream = textPicture(20, 8, {{0, 0}});
+    auto stampAt74 = [&](Canvas& c) {
+        c.ed.textStream = &stream;
+        c.ed.askText = [] { return true; };
+        c.drag(CanvasTool::Text, 0, 0, 0, 0);
+        c.ed.floatMouseDown(kLeftButton, 0, 0);
+        c.ed.floatMouseMove(7 * 5, 4 * 5);
+    };
+    {
+        // A loaded picture hides a floating stamp; the next Text click still merges it where it stood.
+        Canvas c;
+        stampAt74(c);
+        c.ed.loadPicture(Picture(1, 1), false);
+        EXPECT_TRUE(c.ed.floating().empty());
+        EXPECT_EQ(c.lit(), Cells{});
+        c.drag(CanvasTool::Text, 0, 0, 0, 0);
+        EXPECT_EQ(c.lit(), (Cells{{7, 4}}));
+    }
+    {
+        // A discarded stamp or lifted selection is neither merged nor dropped by the next tool.
+        Canvas c;
+        stampAt74(c);
+        c.ed.discardFloating();
+        const int stores = c.stores;
+        c.ed.selectTool(CanvasTool::Select);
+        c.drag(CanvasTool::Select, 0, 0, 0, 0);
+        c.at(1, 1) = kInk;
+        c.drag(CanvasTool::Select, 1, 1, 2, 2);
+        c.ed.discardFloating();
+        c.ed.selectTool(CanvasTool::Pen);
+        EXPECT_EQ(c.lit(), Cells{});
+        EXPECT_FALSE(c.ed.floatingActive() || c.ed.menu().cut);
+        EXPECT_EQ(c.stores, stores + 2);  // the two Select clicks, no tool change
+    }
+}
+
 TEST(CanvasEditor, LoadedPictureFillsTheSignInItsColourMode) {
     Picture p(2, 1);
     p.set(0, 0, 0x112233);

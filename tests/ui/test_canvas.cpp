@@ -6,13 +6,20 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "app/forms/Application.h"
+#include "app/state/SharedState.h"
+#include "platform/Clock.h"
 #include "platform/Picture.h"
+#include "platform/qt/QtPrompts.h"
 #include "show/forms/CanvasWidget.h"
 #include "show/forms/MainCanvas.h"
 #include "show/forms/MainForm.h"
@@ -122,4 +129,37 @@ TEST_F(CanvasWindow, LoadPictureFillsTheFrameOrTellsWhyNot) {
     EXPECT_NE(prompts.lastText().find("bad.bmp"), std::string::npos);
     EXPECT_EQ(pixel(1, 15, 7), (std::array<uint8_t, 3>{0xFF, 0, 0}));
     std::filesystem::remove_all(dir);
+}
+
+// A selection still floating when New replaces the show stays with the old show.
+TEST(CanvasProgram, NewShowGetsNoneOfTheOldShowsFloatingSelection) {
+    test::qtApp();
+    auto st = std::make_unique<SharedState>(1 << 20);
+    QtPrompts prompts;
+    SystemClock clock;
+    SystemRandom random;
+    Forms forms(*st, prompts, clock, random);
+    MainForm& m = forms.main();
+    test::fillShow(st->show, SignGeometry{16, 8, 5}, 1);
+    st->canvasZoom = 4;
+    m.syncFrameScroll();
+    m.enableShowControls();
+    m.refresh(MainForm::RefreshStart::SelectFrame, true);
+    auto* image = qobject_cast<CanvasWidget*>(m.scrollBox()->widget());
+    ASSERT_NE(image, nullptr);
+    m.actions().selectArea->trigger();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(0, 0), image->mapToGlobal(QPointF(0, 0)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(12, 12), image->mapToGlobal(QPointF(12, 12)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &down);
+    QApplication::sendEvent(image, &up);
+    ASSERT_TRUE(image->editor().floatingActive());
+    st->show.modified = false;
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("BBOK")->click(); });
+    m.actions().newShow->trigger();
+    ASSERT_TRUE(st->show.exists);
+    const auto px = st->show.image.framePixels(0, st->geometry());
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(st->show.modified);
 }

@@ -105,6 +105,11 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.sign = std::make_unique<TFSign>(state, prompts, r.showHooks, &m);
     r.project = std::make_unique<ProjectCommands>(state, prompts, r.showHooks);
     connectProjectCommands(m, r.showHooks, *r.project, *r.sign);
+    // A new or opened show starts without the old show's floating cells.
+    r.showHooks.showReplaced = [&r, replaced = r.showHooks.showReplaced] {
+        r.canvas->discardFloating();
+        ShowHooks::call(replaced);
+    };
 
     // TFAddText
     r.addText = std::make_unique<TFAddText>(state, &m);

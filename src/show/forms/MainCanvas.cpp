@@ -45,6 +45,8 @@ MainCanvas::MainCanvas(MainForm& main) : QObject(&main), main_(main) {
 
 void MainCanvas::setAskText(std::function<bool()> ask) { widget_->editor().askText = std::move(ask); }
 
+void MainCanvas::discardFloating() { widget_->editor().discardFloating(); }
+
 // The editor follows the sign and the zoom that sign setup and Open leave in the shared state.
 void MainCanvas::syncPicture() {
     const SharedState& st = main_.state();

@@ -18,6 +18,8 @@ public:
     CanvasWidget* widget() { return widget_; }
     // The Add Text dialog, shown by the Text tool; true on OK (it has then filled the stream).
     void setAskText(std::function<bool()> ask);
+    // Forgets the floating layer of a show that is being replaced (the caller redraws).
+    void discardFloating();
 
     void zoomOutClick();
     void zoomInClick();
