@@ -26,7 +26,7 @@ struct BoardSettings {
     uint8_t board = 0;       // controller board row 0..15
     uint8_t subBoard = 0;    // sub-board item index (names the driver chip)
     uint8_t sequence = 0;    // colour sequence 0..5
-    uint8_t outputsMax = 1;  // the outputs up-down's maximum (stored in the project file)
+    uint8_t outputsMax = 16;  // the outputs up-down's maximum (stored in the project file); 1..16 at start
     uint8_t outputs = 1;     // the outputs up-down's value
 };
 
