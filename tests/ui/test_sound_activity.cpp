@@ -177,6 +177,8 @@ TEST_F(SoundActivityTest, PlaylistPeaksMoveTheFrameWithoutASoundDevice) {
 
 TEST_F(SoundActivityTest, MetersAreFourThirdsAsWideAsHighOnTheSoundTab) {
     w.show();
+    QApplication::processEvents();
+    const QSize before = w.size();
     for (const char* name : {"pnLeftVUMeter", "pnRightVUMeter"}) {
         SCOPED_TRACE(name);
         w.pageControl()->setCurrentIndex(4);
@@ -186,6 +188,10 @@ TEST_F(SoundActivityTest, MetersAreFourThirdsAsWideAsHighOnTheSoundTab) {
         w.pageControl()->setCurrentIndex(3);
         EXPECT_FALSE(audio.metersActive());
     }
+    // The main window has a fixed frame: visiting the tab never changes its size.
+    w.pageControl()->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), before);
 }
 
 TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {

@@ -135,6 +135,7 @@ TEST(WiringEditor, OutputsWithChainsFromAFileStayReachable) {
     e.form.prepare(e.state.show.geometry);
     EXPECT_TRUE(e.child<QAbstractButton>("SBC2")->isEnabled());
     EXPECT_FALSE(e.child<QAbstractButton>("SBC3")->isEnabled());
+    EXPECT_EQ(e.child<QSpinBox>("EOutNum")->value(), 2);
 }
 
 TEST(WiringEditor, RubberBandHoldsBothCellsAndRunsWithTheDrag) {

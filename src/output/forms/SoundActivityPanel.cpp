@@ -30,7 +30,9 @@ class VuMeter final : public QWidget {
 public:
     explicit VuMeter(const QString& name) {
         setObjectName(name);
-        setMinimumSize(80, 60);
+        // A fixed height keeps the meter from growing with the tab (and the main window with it).
+        setFixedHeight(90);
+        setMinimumWidth(80);
     }
     void setLevel(double percent) {
         double v = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;

@@ -419,10 +419,16 @@ void TFWiring::loadBoardControls() {
         eOutNum_->setRange(1, std::clamp<int>(b.outputsMax, 1, kOutputCount));
         eOutNum_->setValue(std::clamp<int>(b.outputs, 1, eOutNum_->maximum()));
     }
-    // A file keeps only the outputs' maximum: every output that holds a chain stays reachable.
+    // A file keeps only the outputs' maximum: every output that holds a chain stays reachable, and the
+    // number shown counts them.
     int reach = eOutNum_->value();
     for (int i = 0; i < eOutNum_->maximum(); ++i)
         if (state_.wiring.lists[i][0] > 0) reach = std::max(reach, i + 1);
+    if (reach != eOutNum_->value()) {
+        const QSignalBlocker block(eOutNum_);
+        eOutNum_->setValue(reach);
+        state_.wiring.board.outputs = static_cast<uint8_t>(reach);
+    }
     enableOutputButtons(reach);
 }
 
