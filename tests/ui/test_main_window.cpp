@@ -130,6 +130,17 @@ TEST_F(MainWindowTest, StripShowsTheFramesItsLabelsNameAfterItScrolls) {
     EXPECT_EQ(w.lightEffectsFrameNumber(), "0");
 }
 
+TEST_F(MainWindowTest, ProgramSelectMenuItemDoesNotWaitForAShow) {
+    auto& a = w.actions();
+    EXPECT_FALSE(a.programSelectMenu->isEnabled());  // nothing carries it out yet
+    int opened = 0;
+    w.connectLauncher(a.programSelect, [&] { ++opened; });
+    EXPECT_TRUE(a.programSelectMenu->isEnabled());
+    EXPECT_FALSE(a.programSelect->isEnabled());  // the PG button waits for a show
+    a.programSelectMenu->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(MainWindowTest, DeleteAllFramesAsksFirst) {
     setUpSign(w, 4, 2, 5, 3);
     prompts.answers = {Answer::No};

@@ -174,6 +174,10 @@ void MainForm::buildActions() {
     a.viewDesign = makeAction(this, "ViewDesign1", "View Design");
     a.applyMaskFilter = makeAction(this, "ApplyMaskFilter1", "Apply Mask Filter");
     a.programSelect = makeAction(this, "SBClock", "Program Select", "PG");
+    // The Tools menu's item opens the same panel but, unlike the PG button, is not switched off with
+    // the show or by live mode.
+    a.programSelectMenu = makeAction(this, "ProgramSelect1", "Program Select");
+    a.programSelectMenu->setEnabled(false);  // until the panel is connected
     a.send = makeAction(this, "SBSEnd", "Send");
     a.writeMmc = makeAction(this, "SBMMC", "Write to MMC", "SD");
     auto* coms = new QActionGroup(this);
@@ -219,7 +223,7 @@ void MainForm::buildMenus() {
     insert->addActions({a.border, a.effect, a.moveLR, a.orvin, a.loadGif, a.loadSwf, a.loadMovie});
     QMenu* tools = menuBar()->addMenu("Tools");
     tools->addActions({a.setClock, a.demo, a.runView, a.openWiring, a.viewDesign, a.applyMaskFilter,
-                       a.programSelect, a.send, a.writeMmc});
+                       a.programSelectMenu, a.send, a.writeMmc});
     QMenu* options = menuBar()->addMenu("Options");
     QMenu* com = options->addMenu("Setting Comport");
     com->setObjectName("SettingComport");
@@ -391,6 +395,7 @@ void MainForm::showMemoryUse() {
 }
 
 void MainForm::connectLauncher(QAction* action, std::function<void()> fn) {
+    if (action == actions_.programSelect) connectLauncher(actions_.programSelectMenu, fn);
     connected_.insert(action);
     connect(action, &QAction::triggered, this, [this, fn = std::move(fn)] {
         // No exception may reach the event loop.
@@ -402,6 +407,7 @@ void MainForm::connectLauncher(QAction* action, std::function<void()> fn) {
     });
     // A command connected after the show controls were switched takes the state it would have had.
     if (state_.show.exists && showControls_.count(action) && !enabledLater_.count(action)) action->setEnabled(true);
+    if (!showControls_.empty() && !showControls_.count(action)) action->setEnabled(true);
 }
 
 void MainForm::closeEvent(QCloseEvent* e) {

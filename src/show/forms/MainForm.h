@@ -45,7 +45,7 @@ public:
         // Generators and imports
         QAction *border, *effect, *moveLR, *orvin, *loadGif, *loadSwf, *loadMovie, *movie;
         // Tools
-        QAction *setClock, *demo, *runView, *openWiring, *viewDesign, *applyMaskFilter, *programSelect, *send,
+        QAction *setClock, *demo, *runView, *openWiring, *viewDesign, *applyMaskFilter, *programSelect, *programSelectMenu, *send,
             *writeMmc;
         std::array<QAction*, 16> com;
         QAction* about;
