@@ -2,18 +2,9 @@
 
 #include <exception>
 
+#include "platform/BusyGuard.h"
+
 namespace ledshow {
-
-namespace {
-
-// Clears a flag when the command ends, however it ends.
-struct BusyGuard {
-    bool& flag;
-    explicit BusyGuard(bool& f) : flag(f) { flag = true; }
-    ~BusyGuard() { flag = false; }
-};
-
-}  // namespace
 
 FileDialogRequest ProjectCommands::fileDialog(const std::string& title, const std::string& initial) {
     return {title, "KELT KV3 Files (*.kelt)", "kelt", initial};

@@ -40,6 +40,15 @@ QLineEdit* makeNumber(const QString& name, bool readOnly) {
     return e;
 }
 
+// A radio button with the number it takes beside it.
+QHBoxLayout* radioWithNumber(QRadioButton* radio, QLineEdit* number) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(radio);
+    row->addWidget(number);
+    row->addStretch();
+    return row;
+}
+
 // The frame's colours as the canvas shows them: red + green * 256 + blue * 65536 by planes.
 QImage framePicture(const ShowImage& image, const SignGeometry& g, int frame) {
     QImage pic(std::max<int>(g.width, 1), std::max<int>(g.height, 1), QImage::Format_RGB32);
@@ -177,12 +186,8 @@ TFDelete::TFDelete(SharedState& state, Prompts& prompts, QWidget* parent) : Fram
     rbSpace_ = new QRadioButton("Space frame numbers");
     rbSpace_->setObjectName("RBSpace");
     eSpace_ = makeNumber("ESpace", false);
-    auto* spaceRow = new QHBoxLayout;
-    spaceRow->addWidget(rbSpace_);
-    spaceRow->addWidget(eSpace_);
-    spaceRow->addStretch();
     body_->addWidget(rbAllFrame_);
-    body_->addLayout(spaceRow);
+    body_->addLayout(radioWithNumber(rbSpace_, eSpace_));
     connect(addButton("BDelete", "Delete"), &QPushButton::clicked, this, &TFDelete::bDeleteClick);
     connect(addButton("BCancel", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -225,12 +230,8 @@ TFCopy::TFCopy(SharedState& state, Prompts& prompts, QWidget* parent) : FrameRan
     rbRepeat_ = new QRadioButton("Repeat time of every frame");
     rbRepeat_->setObjectName("RBRepeat");
     eRepeat_ = makeNumber("ERepeat", false);
-    auto* repeatRow = new QHBoxLayout;
-    repeatRow->addWidget(rbRepeat_);
-    repeatRow->addWidget(eRepeat_);
-    repeatRow->addStretch();
     body_->addWidget(rbPaste_);
-    body_->addLayout(repeatRow);
+    body_->addLayout(radioWithNumber(rbRepeat_, eRepeat_));
     connect(addButton("BCopy", "Apply"), &QPushButton::clicked, this, &TFCopy::bCopyClick);
     connect(addButton("BCancel", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
 }
