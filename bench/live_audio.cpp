@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/forms/Application.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/LiveMode.h"
 #include "output/forms/SoundActivityPanel.h"
 #include "platform/AudioDecoder.h"

@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <memory>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/FramePlayer.h"
 #include "output/forms/DemoAnimForm.h"
 #include "output/forms/RunViewForm.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/forms/Application.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Clock.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/FrameOps.h"

@@ -9,10 +9,10 @@ namespace {
 uint64_t recordSize(const Show& s) { return s.geometry.recordSize(); }
 uint64_t recordStart(const Show& s, int64_t k) { return ShowImage::recordOffset(static_cast<uint64_t>(k), s.geometry); }
 
-// Moves every byte from `from` up to offset UsedSize + 98 up by one record, freeing the record at
+// Moves every byte from `from` up to offset UsedSize + 98 up by n records, freeing the records at
 // `from`. The caller has checked that the grown show fits.
-void openGap(Show& s, uint64_t from) {
-    const uint64_t r = recordSize(s);
+void openGap(Show& s, uint64_t from, uint32_t n) {
+    const uint64_t r = recordSize(s) * n;
     const uint64_t end = std::min<uint64_t>(uint64_t(s.image.usedSize()) + kInsertTail, s.image.capacity() - r);
     uint8_t* d = s.image.data();
     if (end > from) std::memmove(d + from + r, d + from, end - from);
@@ -20,23 +20,10 @@ void openGap(Show& s, uint64_t from) {
 }
 
 FrameOp insertRecord(Show& s, const uint8_t* content) {
-    const uint32_t count = s.image.frameCount();
-    const uint64_t r = recordSize(s);
-    if (!s.image.fits(uint64_t(count) + 1, uint64_t(s.image.usedSize()) + r)) return FrameOp::Refused;
-    // On a show with no frame left the new frame becomes frame 0.
-    const int64_t k = count == 0 ? -1 : s.current();
-    const uint64_t at = recordStart(s, k + 1);
-    openGap(s, at);
-    uint8_t* rec = s.image.data() + at;
-    if (content)
-        std::memcpy(rec, content, r);
-    else
-        std::memset(rec, 0, r);
-    s.image.markWritten(at + r);
-    s.setFrameCount(count + 1);
-    s.image.setUsedSize(s.image.usedSize() + static_cast<uint32_t>(r));
-    s.nav.setPosition(static_cast<int32_t>(k + 1));
-    s.modified = true;
+    const int64_t k = insertRecords(s, 1);
+    if (k < 0) return FrameOp::Refused;
+    if (content) std::memcpy(s.image.data() + recordStart(s, k), content, recordSize(s));
+    s.nav.setPosition(static_cast<int32_t>(k));
     return FrameOp::Done;
 }
 
@@ -54,6 +41,22 @@ void swapRecords(Show& s, int64_t a, int64_t b) {
 }
 
 }  // namespace
+
+int64_t insertRecords(Show& s, uint32_t n) {
+    const uint32_t count = s.image.frameCount();
+    const uint64_t r = recordSize(s);
+    if (n == 0 || !s.image.fits(uint64_t(count) + n, uint64_t(s.image.usedSize()) + n * r)) return -1;
+    // On a show with no frame left the new records start at frame 0.
+    const int64_t first = count == 0 ? 0 : s.current() + 1;
+    const uint64_t at = recordStart(s, first);
+    openGap(s, at, n);
+    std::memset(s.image.data() + at, 0, n * r);
+    s.image.markWritten(at + n * r);
+    s.setFrameCount(count + n);
+    s.image.setUsedSize(s.image.usedSize() + static_cast<uint32_t>(n * r));
+    s.modified = true;
+    return first;
+}
 
 FrameOp insertFrame(Show& show) { return insertRecord(show, nullptr); }
 

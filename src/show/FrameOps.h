@@ -11,6 +11,11 @@ namespace ledshow {
 
 enum class FrameOp { Done, Nothing, Refused };
 
+// Opens n black records (tags 0) right after the current frame, or at frame 0 on a show with no
+// frame: later frames move up, FrameCount and UsedSize grow, ShowModified is set. Returns the index
+// of the first new record, or -1 (show unchanged) when the grown show would not fit. The current
+// frame stays where it was; the caller moves it.
+int64_t insertRecords(Show& show, uint32_t n);
 // A black frame after the current one, which becomes current.
 FrameOp insertFrame(Show& show);
 // Removes the current frame; the following frame becomes current.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "show/ProjectFile.h"
 #include "support/ShowFixtures.h"
 

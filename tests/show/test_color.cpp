@@ -3,7 +3,7 @@
 #include "show/Color.h"
 #include "show/ColorModes.h"
 #include "show/Geometry.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 
 using namespace ledshow;
 

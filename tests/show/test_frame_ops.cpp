@@ -222,3 +222,23 @@ TEST(ThumbStrip, UnpackReadsPastTheShowAndTheCapacityAsImageBytesOrZero) {
     EXPECT_EQ(t.buffers[1][0], 0u);
     EXPECT_EQ(t.buffers[2][1], 0u);
 }
+
+TEST(FrameOps, InsertRecordsOpensBlackRecordsAfterTheCurrentFrame) {
+    Show s(kSmallCapacity);
+    fillShow(s, kTiny, 3);
+    s.nav.setPosition(1);
+    ASSERT_EQ(insertRecords(s, 2), 2);
+    EXPECT_EQ(frameIds(s), (std::vector<int>{10, 20, 0, 0, 30}));
+    EXPECT_EQ(s.image.usedSize(), 20u + 5 * 6);
+    EXPECT_EQ(s.current(), 1);  // the caller moves it
+    EXPECT_TRUE(s.modified);
+    // The moved frame keeps its tags; the new records have none.
+    EXPECT_EQ(s.image.at(ShowImage::recordOffset(4, kTiny)), 0xA2);
+    EXPECT_EQ(s.image.at(ShowImage::recordOffset(2, kTiny)), 0);
+    // Refused whole when the grown show would not fit.
+    Show small(140);
+    fillShow(small, kTiny, 3);
+    EXPECT_EQ(insertRecords(small, 1), -1);
+    EXPECT_EQ(frameIds(small), (std::vector<int>{10, 20, 30}));
+    EXPECT_FALSE(small.modified);
+}

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/state/ShowFiles.h"
+#include "state/ShowFiles.h"
 #include "platform/Bytes.h"
 #include "show/PaletteSeeds.h"
 #include "show/ProjectFile.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state/ShowFiles.h"
+#include "state/ShowFiles.h"
 #include "show/PaletteSeeds.h"
 #include "show/ProjectFixtures.h"
 #include "show/SignSetup.h"

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <set>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Picture.h"
 #include "show/TextStamp.h"
 #include "show/forms/AddTextDialog.h"

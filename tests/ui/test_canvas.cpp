@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "app/forms/Application.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Clock.h"
 #include "platform/Picture.h"
 #include "platform/qt/QtPrompts.h"

@@ -15,6 +15,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
 #include "show/forms/ColorPanelWidget.h"
+#include "show/forms/ColorSelectButton.h"
 #include "show/forms/MainForm.h"
 
 using namespace ledshow;
@@ -204,10 +205,18 @@ TEST_F(MainWindowTest, ColourPanelsSetTheButtonColoursAndSnapPickedColours) {
     EXPECT_EQ(state.colors.left, 0xFF00u);
     EXPECT_EQ(state.colors.right, 0xFFFFu);
     // The picker's colour, snapped, goes to the first panel and the left button.
+    auto* select = w.findChild<ColorSelectButton*>("sColorSelect");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->color(), kRed);
     prompts.colors = {0x00102090};
-    QTest::mouseClick(w.findChild<QToolButton*>("sColorSelect"), Qt::LeftButton);
+    QTest::mouseClick(select, Qt::LeftButton);
     EXPECT_EQ(state.colors.panels[PRed], 0x000000FFu);
     EXPECT_EQ(state.colors.left, 0x000000FFu);
+    // The button shows the chosen colour, snapped: the swatch is what the user sees.
+    prompts.colors = {0x00FF8000};
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_EQ(select->color(), 0x00FEFF00u);
+    EXPECT_EQ(select->icon().pixmap(16, 16).toImage().pixel(8, 8), QColor(0, 255, 254).rgb());
 }
 
 TEST_F(MainWindowTest, ThumbnailClickSelectsThatFrame) {

@@ -11,7 +11,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/forms/DemoAnimForm.h"
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "app/forms/Application.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/Clock.h"
 #include "show/FrameRanges.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/Boards.h"
 #include "output/forms/WiringForm.h"
 #include "show/SignSetup.h"

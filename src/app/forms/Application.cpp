@@ -7,7 +7,7 @@
 #include "output/LiveMode.h"
 #include "output/forms/ComPorts.h"
 #include "output/forms/SoundActivityPanel.h"
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/FramePlayer.h"
 #include "output/forms/DemoAnimForm.h"
 #include "output/forms/RunViewForm.h"

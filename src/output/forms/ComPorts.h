@@ -2,7 +2,7 @@
 // The Options menu's Com items and the ports behind them. Item i stands for the i-th serial port
 // present at the moment it is used; captions show the device and are refreshed whenever the menu
 // opens.
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "show/forms/MainForm.h"
 
 namespace ledshow {

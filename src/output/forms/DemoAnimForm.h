@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/FramePlayer.h"
 
 class QFrame;

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/Boards.h"
 #include "output/CardWriter.h"
 #include "output/OutputEncoder.h"

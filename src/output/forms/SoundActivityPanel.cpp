@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
-#include "app/state/LiveProgram.h"
+#include "state/LiveProgram.h"
 #include "platform/AudioLevels.h"
 #include "platform/qt/AudioEngine.h"
 #include "show/forms/MainForm.h"

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QImage>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/DesignLayout.h"
 #include "platform/Prompts.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "output/Wiring.h"
 #include "platform/Prompts.h"
 

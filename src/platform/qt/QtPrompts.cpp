@@ -7,7 +7,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 
-#include "show/Color.h"
+#include "platform/TColor.h"
 
 namespace ledshow {
 namespace {

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QFont>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Picture.h"
 #include "show/AddText.h"
 

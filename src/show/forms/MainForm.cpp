@@ -23,6 +23,7 @@
 #include "show/Color.h"
 #include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
+#include "show/forms/ColorSelectButton.h"
 #include "show/forms/ThumbBox.h"
 
 namespace ledshow {
@@ -244,11 +245,10 @@ QWidget* MainForm::buildToolBar() {
     for (QAction* act : {a.programSelect, a.send, a.writeMmc, a.demo, a.border, a.effect, a.moveLR, a.orvin,
                          a.loadGif, a.loadSwf, a.movie})
         row->addWidget(makeButton(act));
-    colorSelect_ = new QToolButton;
+    colorSelect_ = new ColorSelectButton("Color Select", prompts_, [this] { return state_.geometry().colorMode; },
+                                         state_.colors.colorSelect);
     colorSelect_->setObjectName("sColorSelect");
-    colorSelect_->setText("Color Select");
-    colorSelect_->setToolTip("Color Select");
-    connect(colorSelect_, &QToolButton::clicked, this, &MainForm::colorSelectClick);
+    connect(colorSelect_, &ColorSelectButton::colorChosen, this, &MainForm::colorSelectChosen);
     row->addWidget(colorSelect_);
     const char* panelNames[] = {"PRed", "PBlack", "PGreen", "PYellow", "PAqua", "PBlue", "PFuchsia", "PWhite"};
     for (int i = 0; i < kColorPanelCount; ++i) {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Prompts.h"
 #include "show/FrameOps.h"
 #include "show/Thumbnails.h"
@@ -27,6 +27,7 @@ class QToolButton;
 namespace ledshow {
 
 class ColorPanelWidget;
+class ColorSelectButton;
 class ThumbBox;
 
 class MainForm : public QMainWindow {
@@ -141,7 +142,7 @@ private:
     void growFrames(FrameOp (*op)(Show&));
     void panelPressed(int i, bool left, bool right);
     void panelDoubleClicked(int i);
-    void colorSelectClick();
+    void colorSelectChosen(TColor c);
     void showColors();
     void comClick(int i);
 
@@ -166,7 +167,7 @@ private:
     QCheckBox* cbProg_ = nullptr;
     QComboBox* cbOProg_ = nullptr;
     QCheckBox* cbStrech_ = nullptr;
-    QToolButton* colorSelect_ = nullptr;
+    ColorSelectButton* colorSelect_ = nullptr;
     std::array<ColorPanelWidget*, kColorPanelCount> panels_{};
     ColorPanelWidget* pcLeft_ = nullptr;
     ColorPanelWidget* pcRight_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
+#include "show/forms/ColorSelectButton.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ThumbBox.h"
 
@@ -262,8 +263,7 @@ void MainForm::panelDoubleClicked(int i) {
     showColors();
 }
 
-void MainForm::colorSelectClick() {
-    const TColor c = quantizeColor(prompts_.chooseColor(state_.colors.colorSelect), state_.geometry().colorMode);
+void MainForm::colorSelectChosen(TColor c) {
     state_.colors.colorSelect = c;
     state_.colors.panels[PRed] = c;
     state_.colors.left = c;

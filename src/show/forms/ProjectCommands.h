@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Prompts.h"
 #include "show/forms/ShowHooks.h"
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Prompts.h"
 
 class QHBoxLayout;

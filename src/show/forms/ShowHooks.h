@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/state/ShowFiles.h"
+#include "state/ShowFiles.h"
 
 namespace ledshow {
 

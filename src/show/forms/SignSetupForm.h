@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "platform/Prompts.h"
 #include "show/SignSetup.h"
 #include "show/forms/ShowHooks.h"

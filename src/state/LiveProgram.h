@@ -3,7 +3,7 @@
 // they keep the current palette, the Flash preview scale and the automatic-effect list.
 #include <string>
 
-#include "app/state/ShowFiles.h"
+#include "state/ShowFiles.h"
 
 namespace ledshow {
 

@@ -2,7 +2,7 @@
 // What New, Open and Save do to the shared state; the windows add their own refreshing.
 #include <string>
 
-#include "app/state/SharedState.h"
+#include "state/SharedState.h"
 #include "show/ProjectFile.h"
 
 namespace ledshow {

@@ -1,4 +1,4 @@
-#include "app/state/LiveProgram.h"
+#include "state/LiveProgram.h"
 
 
 namespace ledshow {

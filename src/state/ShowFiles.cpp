@@ -1,4 +1,4 @@
-#include "app/state/ShowFiles.h"
+#include "state/ShowFiles.h"
 
 #include "show/PaletteSeeds.h"
 #include "show/SignSetup.h"
