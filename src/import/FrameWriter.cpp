@@ -1,0 +1,238 @@
+#include "import/FrameWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Bytes.h"
+#include "show/FrameOps.h"
+
+namespace ledshow {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kMixLow = -160, kMixHigh = 350;
+
+uint8_t toneCurveFormula(int v) {
+    const double a = std::atan((v - 128) * 0.035);
+    const double t = (a + kPi / 2 - 0.0015) * 290 / kPi - 20;
+    return static_cast<uint8_t>(std::labs(std::lround(t)));
+}
+
+uint8_t mixCurveFormula(int s) {
+    const long r = std::lround((std::atan(s * 0.035) + kPi / 2 - 0.0015) * 275 / kPi - 16);
+    return static_cast<uint8_t>(std::clamp<long>(r, 0, 255));
+}
+
+const std::array<uint8_t, 256>& toneTable() {
+    static const auto table = [] {
+        std::array<uint8_t, 256> t{};
+        for (int v = 0; v < 256; ++v) t[v] = toneCurveFormula(v);
+        return t;
+    }();
+    return table;
+}
+
+const std::array<uint8_t, kMixHigh - kMixLow + 1>& mixTable() {
+    static const auto table = [] {
+        std::array<uint8_t, kMixHigh - kMixLow + 1> t{};
+        for (int s = kMixLow; s <= kMixHigh; ++s) t[s - kMixLow] = mixCurveFormula(s);
+        return t;
+    }();
+    return table;
+}
+
+// The per-channel steps (tone curve, then reduction) fused into one table.
+std::array<uint8_t, 256> channelTable(bool tone, bool reduce) {
+    std::array<uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+        uint8_t c = tone ? toneTable()[v] : static_cast<uint8_t>(v);
+        if (reduce) c = c > 127 ? 255 : 0;
+        t[v] = c;
+    }
+    return t;
+}
+
+// Which planes the output colour keeps, as a mask over a TColor.
+TColor planeMask(OutputColor o) {
+    switch (o) {
+        case OutputColor::Red: return 0x0000FF;
+        case OutputColor::Green: return 0x00FF00;
+        case OutputColor::Blue: return 0xFF0000;
+        case OutputColor::Yellow: return 0x00FFFF;
+        case OutputColor::Fuchsia: return 0xFF00FF;
+        case OutputColor::Aqua: return 0xFFFF00;
+        case OutputColor::White: break;
+    }
+    return 0xFFFFFF;
+}
+
+}  // namespace
+
+uint8_t toneCurve(uint8_t v) { return toneTable()[v]; }
+
+uint8_t mixCurve(int s) {
+    if (s < kMixLow || s > kMixHigh) return mixCurveFormula(s);
+    return mixTable()[s - kMixLow];
+}
+
+uint8_t mixChannel(uint8_t imported, uint8_t existing, int m, MixFilter filter) {
+    m = std::clamp(m, 0, 20);
+    if (filter == MixFilter::Linear) return static_cast<uint8_t>(imported * m / 20 + existing * (20 - m) / 20);
+    return mixCurve(imported * m / 10 + existing * (20 - m) / 10 - 160);
+}
+
+TColor mixColor(TColor imported, TColor existing, int m, MixFilter filter) {
+    return makeColor(mixChannel(redOf(imported), redOf(existing), m, filter),
+                     mixChannel(greenOf(imported), greenOf(existing), m, filter),
+                     mixChannel(blueOf(imported), blueOf(existing), m, filter));
+}
+
+TColor applyGreyTint(TColor c, GreyTint tint) {
+    if (tint == GreyTint::None) return c;
+    const auto g = static_cast<uint8_t>((redOf(c) + greenOf(c) + blueOf(c)) / 3);
+    switch (tint) {
+        case GreyTint::White: return makeColor(g, g, g);
+        case GreyTint::Red: return makeColor(g, 0, 0);
+        case GreyTint::Green: return makeColor(0, g, 0);
+        case GreyTint::Blue: return makeColor(0, 0, g);
+        case GreyTint::Yellow: return makeColor(g, g, 0);
+        case GreyTint::Fuchsia: return makeColor(g, 0, g);
+        case GreyTint::Aqua: return makeColor(0, g, g);
+        case GreyTint::None: break;
+    }
+    return c;
+}
+
+TColor reduceToColorMode(TColor c) {
+    auto on = [](uint8_t v) -> uint8_t { return v > 127 ? 255 : 0; };
+    return makeColor(on(redOf(c)), on(greenOf(c)), on(blueOf(c)));
+}
+
+TColor selectPlanes(TColor c, OutputColor planes) { return c & planeMask(planes); }
+
+void writeFramePixels(const Picture& source, const SignGeometry& g, const PixelOptions& o,
+                      std::span<uint8_t> pixels) {
+    const int w = g.width, h = g.height, planes = g.planeCount();
+    const size_t plane = g.planeBytes();
+    if (pixels.size() < g.framePixelBytes()) return;
+    const auto lut = channelTable(o.toneCurve, g.colorMode <= 2);
+    const TColor mask = planeMask(o.planes);
+    const int s = std::max(o.sampleScale, 1);
+    uint8_t* red = pixels.data();
+    uint8_t* green = red + plane;
+    uint8_t* blue = green + plane;
+    for (int x = 0; x < w; ++x) {
+        const int sx = x * s;
+        const bool columnInside = sx < source.width;
+        for (int y = 0; y < h; ++y) {
+            const int sy = y * s;
+            TColor c = columnInside && sy < source.height ? source.at(sx, sy) : kBlack;
+            c = applyGreyTint(c, o.tint);
+            c = makeColor(lut[redOf(c)], lut[greenOf(c)], lut[blueOf(c)]) & mask;
+            const size_t i = static_cast<size_t>(x) * h + y;
+            red[i] = redOf(c);
+            if (planes >= 2) green[i] = greenOf(c);
+            if (planes == 3) blue[i] = blueOf(c);
+        }
+    }
+}
+
+Picture frameToBitmap(const ShowImage& image, const SignGeometry& g, uint32_t k) {
+    Picture pic(g.width, g.height);
+    const size_t base = ShowImage::recordOffset(k, g) + 2;
+    const size_t plane = g.planeBytes();
+    const int planes = g.planeCount();
+    for (int x = 0; x < g.width; ++x)
+        for (int y = 0; y < g.height; ++y) {
+            const size_t p = base + g.pixelIndex(x, y);
+            pic.set(x, y, makeColor(image.at(p), planes >= 2 ? image.at(p + plane) : 0,
+                                    planes == 3 ? image.at(p + 2 * plane) : 0));
+        }
+    return pic;
+}
+
+std::string progressText(int percent) { return "Progress=" + std::to_string(percent) + "%"; }
+
+int rangeProgress(int64_t i, int64_t first, int64_t last) {
+    const int64_t span = last - first + 1;
+    return span <= 0 ? 100 : static_cast<int>((i - first + 1) * 100 / span);
+}
+
+void openImportPreview(ByteImage& output, uint32_t count, uint32_t end, uint8_t speed) {
+    if (output.capacity() < kShowHeaderSize) return;
+    uint8_t* d = output.data();
+    std::fill(d, d + kShowHeaderSize, uint8_t{0});
+    putLe32(d + 1, count);
+    putLe32(d + 5, end);
+    d[9] = speed;
+    output.markWritten(kShowHeaderSize);
+}
+
+FrameBatch FrameBatch::append(Show& show) {
+    FrameBatch b;
+    b.show_ = &show;
+    b.g_ = show.geometry;
+    return b;
+}
+
+FrameBatch FrameBatch::preview(ByteImage& output, const SignGeometry& g, uint8_t speed) {
+    FrameBatch b;
+    b.output_ = &output;
+    b.g_ = g;
+    b.speed_ = speed;
+    output.zero(0, kPreviewClearBytes);
+    return b;
+}
+
+std::span<uint8_t> FrameBatch::next() {
+    if (full_ || finished_ || !g_.valid()) {
+        full_ = full_ || !g_.valid();
+        return {};
+    }
+    if (show_) {
+        if (!canAppendFrames(*show_, written_ + 1)) {
+            full_ = true;
+            return {};
+        }
+        return pendingFramePixels(*show_, written_++);
+    }
+    const uint64_t end = ShowImage::recordOffset(uint64_t(written_) + 1, g_);
+    if (written_ + 1 > kMaxFrames || end > output_->capacity()) {
+        full_ = true;
+        return {};
+    }
+    output_->markWritten(end);
+    const uint64_t at = ShowImage::recordOffset(written_++, g_) + 2;
+    return {output_->data() + at, g_.framePixelBytes()};
+}
+
+void FrameBatch::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (show_) {
+        if (written_ > 0) commitAppendedFrames(*show_, written_, true);
+        return;
+    }
+    openImportPreview(*output_, written_, static_cast<uint32_t>(ShowImage::recordOffset(written_, g_)), speed_);
+}
+
+std::string FrameBatch::fullReason() const {
+    if (!full_) return {};
+    if (!g_.valid()) return "there is no sign to write frames for.";
+    const uint64_t frames = (show_ ? show_->image.frameCount() : 0) + uint64_t(written_) + 1;
+    if (frames > kMaxFrames)
+        return show_ ? "a show holds at most 65535 frames." : "a preview holds at most 65535 frames.";
+    return show_ ? "the show would pass its 256 MB capacity." : "the preview would pass its 256 MB capacity.";
+}
+
+std::string importOutcomeText(const ImportOutcome& o, bool preview) {
+    if (!o.cancelled && o.fullReason.empty()) return {};
+    const std::string counts = std::to_string(o.done) + " of " + std::to_string(o.total) + " frames";
+    const std::string what = preview ? " were written to the preview" : " were written";
+    if (o.cancelled) return "Stopped: " + counts + what + "; they are kept.";
+    return "Only " + counts + what + ": " + o.fullReason;
+}
+
+}  // namespace ledshow
