@@ -1,0 +1,56 @@
+#pragma once
+// The frame range of the import and border dialogs: the first and last frame of the range, each as
+// a scroll bar (large step 4), a read-only number and a picture of that frame. The dialog that
+// holds it says how a frame is drawn, since frames may be drawn by layers this one cannot see.
+#include <QWidget>
+#include <functional>
+
+#include "platform/Picture.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace ledshow {
+
+class FrameRangePicker : public QWidget {
+    Q_OBJECT
+public:
+    using FrameDrawer = std::function<Picture(int frame)>;
+
+    explicit FrameRangePicker(QWidget* parent = nullptr);
+
+    void setFrameDrawer(FrameDrawer drawer) { drawer_ = std::move(drawer); }
+    // The rules each showing of the dialog runs: both pictures W x H; the first bar 0 .. current
+    // frame at the current frame; the last bar Min 0, Position 0, Max the last frame, then Min and
+    // Position the current frame, in that order; the numbers and pictures follow the bars.
+    void prepare(int currentFrame, int lastFrame, int width, int height);
+    // Bars and numbers on or off together (the pictures stay).
+    void setRangeEnabled(bool on);
+
+    int first() const;
+    int last() const;
+    QScrollBar* firstScroll() const { return firstScroll_; }
+    QScrollBar* lastScroll() const { return lastScroll_; }
+    QLineEdit* firstNumber() const { return firstNumber_; }
+    QLineEdit* lastNumber() const { return lastNumber_; }
+    QLabel* firstImage() const { return firstImage_; }
+    QLabel* lastImage() const { return lastImage_; }
+
+signals:
+    void firstChanged(int frame);
+    void lastChanged(int frame);
+
+private:
+    void showFrame(QLabel* image, QLineEdit* number, int frame);
+
+    FrameDrawer drawer_;
+    QScrollBar* firstScroll_;
+    QScrollBar* lastScroll_;
+    QLineEdit* firstNumber_;
+    QLineEdit* lastNumber_;
+    QLabel* firstImage_;
+    QLabel* lastImage_;
+};
+
+}  // namespace ledshow
