@@ -1,0 +1,87 @@
+#pragma once
+// The message module's state: the geometry copies the module button writes, what each editor
+// family holds for the current run (text, attribute, script, colours, items) and the 32..96-row
+// image editor's LED cells. One instance lives in SharedState; every message window shares it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "message/GlyphCodes.h"
+#include "platform/TColor.h"
+
+namespace ledshow {
+
+constexpr int kLedCellSide = 256;  // LED cells and cell centres: index column x 256 + row
+
+struct CellCenter {
+    int32_t x = 0, y = 0;
+    bool operator==(const CellCenter&) const = default;
+};
+
+// Pending edits of the re-encoders.
+enum PendingEdit : int {
+    kEditTypedAtEnd = 0,
+    kEditTypedInside = 1,
+    kEditBackspace = 2,
+    kEditDelete = 3,
+    kEditAttribute = 20,
+    kEditSymbol = 22,
+};
+
+// What both families keep alike.
+struct MessageEditorState {
+    std::string text;  // the text box's text, code page 1256
+    int caret = 0;     // characters before the caret
+    int pendingEdit = kEditTypedAtEnd;
+    bool englishMode = true;  // "En"; false is Persian mode, "Fa"
+    LanguageFlag languageFlag = LanguageFlag::Latin;
+    // The LED colours of plane A, plane B and both planes (the Color1..Color3 selectors).
+    std::array<TColor, 3> colors{kRed, 0x00FF00, 0xFF0000};
+    int itemCount = 0;
+    int length() const { return static_cast<int>(text.size()); }
+};
+
+struct Attribute16 {
+    uint8_t fontByte = 10;  // bits 0..5 font index, bit 6 "Invert Color 2", bit 7 "Invert Color 1"
+    uint8_t colourType = 0;
+    bool operator==(const Attribute16&) const = default;
+};
+
+struct Attribute32 {
+    uint8_t size = 1;  // bits 0..3 the text size index (12, 16, 24, 32 rows)
+    uint8_t font = 9;
+    uint8_t colourType = 0;
+    uint8_t invert = 0;  // bit 6 "Invert Color 2", bit 7 "Invert Color1"
+    bool operator==(const Attribute32&) const = default;
+};
+
+struct Editor16State : MessageEditorState {
+    Attribute16 current, lastWritten;
+    uint8_t savedPersianFont = 0, savedEnglishFont = 10;  // whole font bytes
+};
+
+struct Editor32State : MessageEditorState {
+    Attribute32 current, lastWritten;
+    uint8_t savedPersianFont = 0, savedEnglishFont = 9;
+};
+
+struct MessageState {
+    // Copies of the sign geometry, written by the module button each time.
+    uint16_t sign16Width = 0, sign16Height = 16, sign16ColorMode = 0;
+    uint16_t sign32Width = 0, sign32Height = 0, sign32ColorMode = 0;  // colour mode 1 kept as 3
+    int32_t editor32Zoom = 1;  // screen pixels per LED cell of the image editor
+    std::vector<CellCenter> editor32CellCenters = std::vector<CellCenter>(kLedCellSide * kLedCellSide);
+    // The image editor's drawing: 0 off, 1 Color1, 2 Color2, 3 both.
+    std::vector<uint8_t> ledCells32 = std::vector<uint8_t>(kLedCellSide * kLedCellSide, 0);
+    int drawValue32 = 1;  // the image editor's paint value, set by the colour selectors
+
+    Editor16State rows16;
+    Editor32State rows32;
+
+    // Stop flags the application's deactivation sets (the 32-row player, the 32-row picker preview).
+    bool playerStop32 = false;
+    bool pickerPreviewStop32 = false;
+};
+
+}  // namespace ledshow
