@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "message/MessageState.h"
 #include "output/DesignLayout.h"
 #include "platform/SerialPort.h"
 #include "show/ByteImage.h"
@@ -66,6 +67,9 @@ public:
     // folder the Com menu looks for ports in.
     std::unique_ptr<SerialPort> serialPort = std::make_unique<PosixSerialPort>();
     std::string serialDeviceFolder = "/dev";
+
+    // The message module (both editor families, their players and pickers).
+    MessageState message;
 
     const SignGeometry& geometry() const { return show.geometry; }
 

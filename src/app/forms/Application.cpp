@@ -16,6 +16,9 @@
 #include "platform/Clock.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
+#include "message/forms/MainForm16.h"
+#include "message/forms/MainForm32.h"
+#include "message/forms/MessageLauncher.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
 #include "show/forms/AddTextDialog.h"
@@ -63,6 +66,8 @@ struct Forms::Rest {
     std::unique_ptr<CocyfileForm> cocyfile;
     std::unique_ptr<LinkForms> link;
     std::unique_ptr<TFWiring> wiring;
+    std::unique_ptr<TMainForm16> mainForm16;
+    std::unique_ptr<TMainForm32> mainForm32;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -125,6 +130,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFBorder
 
     // TMainForm16
+    r.mainForm16 = std::make_unique<TMainForm16>(state.message, prompts, &m);
 
     // TFMovProp
 
@@ -139,6 +145,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFkey
 
     // TMainForm32
+    r.mainForm32 = std::make_unique<TMainForm32>(state.message, prompts, [&state] { return state.geometry().colorMode; }, &m);
+    connectMessageModule(m, state, prompts, *r.mainForm16, *r.mainForm32);
 
     // TFMovProp32
 

@@ -28,7 +28,8 @@ void ColorSelectButton::setColor(TColor c) {
 }
 
 void ColorSelectButton::pick() {
-    setColor(quantizeColor(prompts_.chooseColor(color_), colorMode_()));
+    const TColor picked = prompts_.chooseColor(color_);
+    setColor(snap_ ? snap_(picked) : quantizeColor(picked, colorMode_()));
     emit colorChosen(color_);
 }
 

@@ -19,6 +19,8 @@ public:
     TColor color() const { return color_; }
     // Shows c as it is; emits nothing.
     void setColor(TColor c);
+    // Replaces the colour mode's quantiser as the snap of picked colours.
+    void setSnap(std::function<TColor(TColor)> snap) { snap_ = std::move(snap); }
 
 signals:
     // After a click, with the snapped colour (also when it did not change).
@@ -28,6 +30,7 @@ private:
     void pick();
     Prompts& prompts_;
     std::function<int()> colorMode_;
+    std::function<TColor(TColor)> snap_;
     TColor color_;
 };
 

@@ -1,0 +1,160 @@
+#include "message/forms/MainForm32.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "message/EditorControls.h"
+#include "message/MessageEntry.h"
+#include "message/forms/MessageTextEdit.h"
+#include "show/forms/ColorSelectButton.h"
+
+namespace ledshow {
+
+TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<int()> signColorMode,
+                         QWidget* parent)
+    : MessageEditorForm(message, message.rows32, MessageFamily::Rows32, prompts, parent),
+      e_(message.rows32),
+      signColorMode_(std::move(signColorMode)) {
+    setObjectName("MainForm32");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    buildControls("Invert Color1", 766);
+    rEdit_->setObjectName("REdit32");
+    bOk_->setText("Applay");
+
+    // The text size beside the font.
+    cSize_ = new QComboBox;
+    cSize_->setObjectName("CSize");
+    for (const char* s : kTextSizeNames32) cSize_->addItem(s);
+    auto* grid = static_cast<QGridLayout*>(signFontsTab_->layout());
+    grid->addWidget(new QLabel("Size:"), 0, 2);
+    grid->addWidget(cSize_, 0, 3);
+    connect(cSize_, &QComboBox::activated, this, &TMainForm32::cSizeChange);
+
+    sbDemo32_ = new QToolButton(this);
+    sbDemo32_->setObjectName("SBDemo32");
+    sbDemo32_->setToolTip("Simulate");
+    sbDemo32_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+
+    // The image editor's cell grid, shown in image mode.
+    scrollBox_ = new QScrollArea(this);
+    scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setFixedSize(kScrollBox32Width, kScrollBox32Height);
+    image32_ = new QLabel;
+    image32_->setObjectName("Image32");
+    scrollBox_->setWidget(image32_);
+    scrollBox_->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 5, 5, 5);
+    outer->setSpacing(4);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(sFont_);
+    textRow->addWidget(sLeft_);
+    textRow->addWidget(sRight_);
+    textRow->addWidget(rEdit_, 1);
+    outer->addLayout(textRow);
+    outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
+    outer->addWidget(scrollBox_, 0, Qt::AlignHCenter);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(pcFont_, 1);
+    auto* items = new QVBoxLayout;
+    items->addWidget(itemGrid_);
+    items->addWidget(sbDemo32_);
+    items->addStretch(1);
+    middle->addLayout(items);
+    auto* colours = new QVBoxLayout;
+    for (auto* c : colors_) colours->addWidget(c);
+    colours->addStretch(1);
+    middle->addLayout(colours);
+    outer->addLayout(middle);
+    outer->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bOk_);
+    buttons->addWidget(bCancel_);
+    outer->addLayout(buttons);
+    bCancel_->setObjectName("BCancel");
+    setFixedSize(800, 450);
+
+    // Leaving the application stops this editor's running previews.
+    deactivation_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s != Qt::ApplicationActive) stopPreviewsOnDeactivate();
+    });
+}
+
+TMainForm32::~TMainForm32() { disconnect(deactivation_); }
+
+void TMainForm32::stopPreviewsOnDeactivate() {
+    if (playerHasActiveControl && playerHasActiveControl()) message_.playerStop32 = true;
+    if (pickerHasActiveControl && pickerHasActiveControl()) message_.pickerPreviewStop32 = true;
+}
+
+void TMainForm32::drawCellGrid() {
+    const int w = message_.sign32Width, h = message_.sign32Height, z = std::max(1, int(message_.editor32Zoom));
+    if (w <= 0 || h <= 0) return;
+    QImage img(w * z, h * z, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    // Each cell is outlined grey; neighbouring cells share their border.
+    const QRgb grey = qRgb(0x40, 0x40, 0x40);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        if (y % z == 0) {
+            std::fill(line, line + img.width(), grey);
+        } else {
+            for (int x = 0; x < img.width(); x += z) line[x] = grey;
+        }
+    }
+    image32_->setPixmap(QPixmap::fromImage(img));
+    image32_->resize(img.size());
+}
+
+void TMainForm32::formShow() {
+    sbDemo32_->setEnabled(false);
+    bOk_->setEnabled(false);
+    resetEditor32(e_);
+    showCommon(kSignFontNames32.data(), static_cast<int>(kSignFontNames32.size()));
+    {
+        const QSignalBlocker block(cSize_);
+        cSize_->setCurrentIndex(e_.current.size & 0x0F);
+    }
+    scrollBox_->hide();
+}
+
+void TMainForm32::showEvent(QShowEvent* e) {
+    formShow();
+    centreOnDesktop();
+    MessageEditorForm::showEvent(e);
+}
+
+void TMainForm32::cSizeChange(int index) {
+    if (settingControls_ || index < 0) return;
+    chooseTextSize(e_, index);
+    applyTail();
+}
+
+int TMainForm32::currentFont() const { return currentFontIndex(e_); }
+bool TMainForm32::chooseFontIndex(int index) { return chooseFont(e_, index); }
+void TMainForm32::toggleScriptState() { toggleScript(e_); }
+bool TMainForm32::followScriptState(bool persian) { return followScript(e_, persian); }
+void TMainForm32::setColourGroupState(int group) { chooseColourGroup(e_, group); }
+void TMainForm32::setColourTypeState(int group, int typeIndex) { chooseColourType(e_, group, typeIndex); }
+void TMainForm32::setInvertState(uint8_t bit, bool on) { setInvert(e_, bit, on); }
+void TMainForm32::colorChosen(int selector) { message_.drawValue32 = selector + 1; }
+
+}  // namespace ledshow

@@ -1,0 +1,60 @@
+#pragma once
+// "Orvin Talem" for signs 32 to 96 rows high: the message text with its attribute controls and
+// text size, the preview strip, the item grid and the (hidden until image mode) LED cell grid.
+#include <functional>
+
+#include "message/forms/MessageEditorForm.h"
+
+class QScrollArea;
+
+namespace ledshow {
+
+class TMainForm32 : public MessageEditorForm {
+    Q_OBJECT
+public:
+    // signColorMode gives the sign's own colour mode, which the colour selectors follow (the module
+    // keeps mode 1 as 3 for the player).
+    TMainForm32(MessageState& message, Prompts& prompts, std::function<int()> signColorMode,
+                QWidget* parent = nullptr);
+    ~TMainForm32() override;
+
+    // The show handler: colours by mode, the grid, the sign fonts and a fresh message (ResetEditor32).
+    void formShow();
+    // Draws the LED cell grid for the current geometry copies and zoom into Image32.
+    void drawCellGrid();
+    void cSizeChange(int index);
+
+    // Asked when the application loses activation: whether the 32-row player or the 32-row graphic
+    // picker has an active control; whichever has one is told to stop.
+    std::function<bool()> playerHasActiveControl;
+    std::function<bool()> pickerHasActiveControl;
+    void stopPreviewsOnDeactivate();
+
+    QComboBox* cSize() const { return cSize_; }
+    QScrollArea* scrollBox() const { return scrollBox_; }
+    QLabel* image32() const { return image32_; }
+    QToolButton* sbDemo32() const { return sbDemo32_; }
+
+protected:
+    int currentFont() const override;
+    bool chooseFontIndex(int index) override;
+    void toggleScriptState() override;
+    bool followScriptState(bool persian) override;
+    void setColourGroupState(int group) override;
+    void setColourTypeState(int group, int typeIndex) override;
+    void setInvertState(uint8_t bit, bool on) override;
+    void colorChosen(int selector) override;
+    int colorMode() const override { return signColorMode_(); }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Editor32State& e_;
+    std::function<int()> signColorMode_;
+    QComboBox* cSize_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QLabel* image32_ = nullptr;
+    QToolButton* sbDemo32_ = nullptr;
+    QMetaObject::Connection deactivation_;
+};
+
+}  // namespace ledshow

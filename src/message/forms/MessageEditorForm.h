@@ -1,0 +1,125 @@
+#pragma once
+// What the two message editor windows share: the text box with its script buttons, the preview
+// strip, the item grid, the font page control with the sign-font controls, the three colour
+// selectors and Apply/Cancel. Each family's window says how its own attribute and script work.
+#include <QDialog>
+#include <array>
+#include <functional>
+
+#include "message/MessageState.h"
+#include "platform/Prompts.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace ledshow {
+
+class ColorSelectButton;
+class MessageTextEdit;
+
+// Calls the message issues still to come fill in; an empty hook does nothing.
+struct MessageEditorHooks {
+    // An attribute changed with the caret inside the text: the pending edit (20) is set and the
+    // text stored; re-encode the stream and rebuild the preview block.
+    std::function<void()> reencode;
+    // The text changed; the editor state already holds the new text and caret.
+    std::function<void(int position, const QString& removed, const QString& inserted)> textEdited;
+    std::function<void(int caret)> caretMoved;
+    std::function<void(int key)> keyDown;
+    std::function<void()> enterPressed;
+    // Apply: start the player that writes the message into the show; the window then closes.
+    std::function<void()> apply;
+};
+
+class MessageEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    MessageEditorForm(MessageState& message, MessageEditorState& editor, MessageFamily family, Prompts& prompts,
+                      QWidget* parent);
+
+    MessageEditorHooks hooks;
+
+    // Handlers, reachable for tests.
+    void cFontChange(int index);
+    void cColourGroupChange(int group);
+    void cColourTypeChange(int typeIndex);
+    void cRedClick(bool on);
+    void cGreenClick(bool on);
+    void colorChange(int selector);  // 0..2 after the selector picked its colour
+    void sFontClick();
+    void sLeftClick();
+    void sRightClick();
+
+    MessageTextEdit* rEdit() const { return rEdit_; }
+    QToolButton* sFont() const { return sFont_; }
+    QToolButton* sLeft() const { return sLeft_; }
+    QToolButton* sRight() const { return sRight_; }
+    QComboBox* cFont() const { return cFont_; }
+    QComboBox* cColourGroup() const { return cColourGroup_; }
+    QComboBox* cColourType() const { return cColourType_; }
+    QComboBox* cFontName() const { return cFontName_; }
+    QCheckBox* cRed() const { return cRed_; }
+    QCheckBox* cGreen() const { return cGreen_; }
+    ColorSelectButton* color(int i) const { return colors_[i]; }
+    QLabel* pbPrv() const { return pbPrv_; }
+    QTableWidget* itemGrid() const { return itemGrid_; }
+    QTabWidget* pcFont() const { return pcFont_; }
+    QPushButton* bOk() const { return bOk_; }
+    QPushButton* bCancel() const { return bCancel_; }
+
+protected:
+    // The family's own attribute and script rules.
+    virtual int currentFont() const = 0;
+    virtual bool chooseFontIndex(int index) = 0;
+    virtual void toggleScriptState() = 0;
+    virtual bool followScriptState(bool persian) = 0;
+    virtual void setColourGroupState(int group) = 0;
+    virtual void setColourTypeState(int group, int typeIndex) = 0;
+    virtual void setInvertState(uint8_t bit, bool on) = 0;
+    virtual void colorChosen(int selector) = 0;
+    virtual int colorMode() const = 0;
+
+    // Builds the shared controls; the family lays them out in its window.
+    void buildControls(const QString& invertColor1Caption, int previewWidth);
+    // The show handler's common part: colour presets, the grid's numbers, the first font tab, the
+    // sign font list, the controls back to the reset state, English and left to right.
+    void showCommon(const char* const* fontNames, int fontCount);
+    // The attribute controls show the current attribute without running their handlers.
+    void showAttribute(int colourType, uint8_t invertBits);
+    void showScript();
+    // The common tail of every attribute control.
+    void applyTail();
+    void centreOnDesktop();
+
+    void showEvent(QShowEvent* e) override;
+
+    MessageState& message_;
+    MessageEditorState& editor_;
+    MessageFamily family_;
+    Prompts& prompts_;
+
+    MessageTextEdit* rEdit_ = nullptr;
+    QToolButton *sFont_ = nullptr, *sLeft_ = nullptr, *sRight_ = nullptr;
+    QComboBox *cFont_ = nullptr, *cColourGroup_ = nullptr, *cColourType_ = nullptr, *cFontName_ = nullptr;
+    QCheckBox *cRed_ = nullptr, *cGreen_ = nullptr;
+    std::array<ColorSelectButton*, 3> colors_{};
+    QLabel* pbPrv_ = nullptr;
+    QTableWidget* itemGrid_ = nullptr;
+    QTabWidget* pcFont_ = nullptr;
+    QWidget* signFontsTab_ = nullptr;
+    QPushButton *bOk_ = nullptr, *bCancel_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    bool settingControls_ = false;  // the editor itself sets the boxes: their handlers stay quiet
+
+private:
+    void textEdited(int position, const QString& removed, const QString& inserted);
+    void followTypedScript(const QString& inserted);
+};
+
+}  // namespace ledshow
