@@ -150,29 +150,21 @@ void setMode(MessageEditorState& e, bool english) {
     e.languageFlag = english ? LanguageFlag::Latin : LanguageFlag::Persian;
 }
 
+// The En/Fa button of either family: the current font (byte or index) goes to the saved font of
+// the script left, the saved font of the other script becomes current.
+template <typename E>
+void toggleScriptFont(E& e, uint8_t& current) {
+    uint8_t& leaving = e.englishMode ? e.savedEnglishFont : e.savedPersianFont;
+    const uint8_t& coming = e.englishMode ? e.savedPersianFont : e.savedEnglishFont;
+    leaving = current;
+    current = coming;
+    setMode(e, !e.englishMode);
+}
+
 }  // namespace
 
-void toggleScript(Editor16State& e) {
-    if (e.englishMode) {
-        e.savedEnglishFont = e.current.fontByte;
-        e.current.fontByte = e.savedPersianFont;
-    } else {
-        e.savedPersianFont = e.current.fontByte;
-        e.current.fontByte = e.savedEnglishFont;
-    }
-    setMode(e, !e.englishMode);
-}
-
-void toggleScript(Editor32State& e) {
-    if (e.englishMode) {
-        e.savedEnglishFont = e.current.font;
-        e.current.font = e.savedPersianFont;
-    } else {
-        e.savedPersianFont = e.current.font;
-        e.current.font = e.savedEnglishFont;
-    }
-    setMode(e, !e.englishMode);
-}
+void toggleScript(Editor16State& e) { toggleScriptFont(e, e.current.fontByte); }
+void toggleScript(Editor32State& e) { toggleScriptFont(e, e.current.font); }
 
 bool followScript(Editor16State& e, bool persian) {
     if (persian != e.englishMode) return false;  // already in that mode

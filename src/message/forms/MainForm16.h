@@ -5,8 +5,7 @@
 
 namespace ledshow {
 
-class TMainForm16 : public MessageEditorForm {
-    Q_OBJECT
+class TMainForm16 : public FamilyEditorForm<Editor16State> {
 public:
     TMainForm16(MessageState& message, Prompts& prompts, QWidget* parent = nullptr);
 
@@ -15,19 +14,11 @@ public:
     QString statusText() const;
 
 protected:
-    int currentFont() const override;
-    bool chooseFontIndex(int index) override;
-    void toggleScriptState() override;
-    bool followScriptState(bool persian) override;
-    void setColourGroupState(int group) override;
-    void setColourTypeState(int group, int typeIndex) override;
-    void setInvertState(uint8_t bit, bool on) override;
     void colorChosen(int selector) override;
     int colorMode() const override { return message_.sign16ColorMode; }
     void showEvent(QShowEvent* e) override;
 
 private:
-    Editor16State& e_;
     class QLabel* status_ = nullptr;
 };
 

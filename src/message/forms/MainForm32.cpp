@@ -26,8 +26,7 @@ namespace ledshow {
 
 TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<int()> signColorMode,
                          QWidget* parent)
-    : MessageEditorForm(message, message.rows32, MessageFamily::Rows32, prompts, parent),
-      e_(message.rows32),
+    : FamilyEditorForm(message, message.rows32, MessageFamily::Rows32, prompts, parent),
       signColorMode_(std::move(signColorMode)) {
     setObjectName("MainForm32");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -61,12 +60,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(4);
-    auto* textRow = new QHBoxLayout;
-    textRow->addWidget(sFont_);
-    textRow->addWidget(sLeft_);
-    textRow->addWidget(sRight_);
-    textRow->addWidget(rEdit_, 1);
-    outer->addLayout(textRow);
+    outer->addLayout(textRow());
     outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
     outer->addWidget(scrollBox_, 0, Qt::AlignHCenter);
 
@@ -77,18 +71,11 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     items->addWidget(sbDemo32_);
     items->addStretch(1);
     middle->addLayout(items);
-    auto* colours = new QVBoxLayout;
-    for (auto* c : colors_) colours->addWidget(c);
-    colours->addStretch(1);
-    middle->addLayout(colours);
+    middle->addLayout(colourColumn());
     outer->addLayout(middle);
     outer->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bOk_);
-    buttons->addWidget(bCancel_);
-    outer->addLayout(buttons);
+    outer->addLayout(buttonRow());
     bCancel_->setObjectName("BCancel");
     setFixedSize(800, 450);
 
@@ -148,13 +135,6 @@ void TMainForm32::cSizeChange(int index) {
     applyTail();
 }
 
-int TMainForm32::currentFont() const { return currentFontIndex(e_); }
-bool TMainForm32::chooseFontIndex(int index) { return chooseFont(e_, index); }
-void TMainForm32::toggleScriptState() { toggleScript(e_); }
-bool TMainForm32::followScriptState(bool persian) { return followScript(e_, persian); }
-void TMainForm32::setColourGroupState(int group) { chooseColourGroup(e_, group); }
-void TMainForm32::setColourTypeState(int group, int typeIndex) { chooseColourType(e_, group, typeIndex); }
-void TMainForm32::setInvertState(uint8_t bit, bool on) { setInvert(e_, bit, on); }
 void TMainForm32::colorChosen(int selector) { message_.drawValue32 = selector + 1; }
 
 }  // namespace ledshow

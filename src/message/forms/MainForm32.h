@@ -9,8 +9,7 @@ class QScrollArea;
 
 namespace ledshow {
 
-class TMainForm32 : public MessageEditorForm {
-    Q_OBJECT
+class TMainForm32 : public FamilyEditorForm<Editor32State> {
 public:
     // signColorMode gives the sign's own colour mode, which the colour selectors follow (the module
     // keeps mode 1 as 3 for the player).
@@ -36,19 +35,11 @@ public:
     QToolButton* sbDemo32() const { return sbDemo32_; }
 
 protected:
-    int currentFont() const override;
-    bool chooseFontIndex(int index) override;
-    void toggleScriptState() override;
-    bool followScriptState(bool persian) override;
-    void setColourGroupState(int group) override;
-    void setColourTypeState(int group, int typeIndex) override;
-    void setInvertState(uint8_t bit, bool on) override;
     void colorChosen(int selector) override;
     int colorMode() const override { return signColorMode_(); }
     void showEvent(QShowEvent* e) override;
 
 private:
-    Editor32State& e_;
     std::function<int()> signColorMode_;
     QComboBox* cSize_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;

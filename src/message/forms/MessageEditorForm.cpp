@@ -157,6 +157,30 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QHBoxLayout* MessageEditorForm::textRow() {
+    auto* row = new QHBoxLayout;
+    row->addWidget(sFont_);
+    row->addWidget(sLeft_);
+    row->addWidget(sRight_);
+    row->addWidget(rEdit_, 1);
+    return row;
+}
+
+QVBoxLayout* MessageEditorForm::colourColumn() {
+    auto* column = new QVBoxLayout;
+    for (auto* c : colors_) column->addWidget(c);
+    column->addStretch(1);
+    return column;
+}
+
+QHBoxLayout* MessageEditorForm::buttonRow() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(bOk_);
+    row->addWidget(bCancel_);
+    return row;
+}
+
 void MessageEditorForm::showAttribute(int colourType, uint8_t invertBits) {
     settingControls_ = true;
     const int group = colourGroupOf(colourType);

@@ -6,11 +6,14 @@
 #include <array>
 #include <functional>
 
+#include "message/EditorControls.h"
 #include "message/MessageState.h"
 #include "platform/Prompts.h"
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -87,6 +90,11 @@ protected:
 
     // Builds the shared controls; the family lays them out in its window.
     void buildControls(const QString& invertColor1Caption, int previewWidth);
+    // Rows of the layout both windows share: the script buttons with the text box, the colour
+    // selectors' column, and Apply with Cancel at the right.
+    QHBoxLayout* textRow();
+    QVBoxLayout* colourColumn();
+    QHBoxLayout* buttonRow();
     // The show handler's common part: colour presets, the grid's numbers, the first font tab, the
     // sign font list, the controls back to the reset state, English and left to right.
     void showCommon(const char* const* fontNames, int fontCount);
@@ -120,6 +128,25 @@ protected:
 private:
     void textEdited(int position, const QString& removed, const QString& inserted);
     void followTypedScript(const QString& inserted);
+};
+
+// The family's attribute and script rules, from the core functions overloaded on its state.
+template <typename State>
+class FamilyEditorForm : public MessageEditorForm {
+public:
+    FamilyEditorForm(MessageState& message, State& editor, MessageFamily family, Prompts& prompts, QWidget* parent)
+        : MessageEditorForm(message, editor, family, prompts, parent), e_(editor) {}
+
+protected:
+    int currentFont() const override { return currentFontIndex(e_); }
+    bool chooseFontIndex(int index) override { return chooseFont(e_, index); }
+    void toggleScriptState() override { toggleScript(e_); }
+    bool followScriptState(bool persian) override { return followScript(e_, persian); }
+    void setColourGroupState(int group) override { chooseColourGroup(e_, group); }
+    void setColourTypeState(int group, int typeIndex) override { chooseColourType(e_, group, typeIndex); }
+    void setInvertState(uint8_t bit, bool on) override { setInvert(e_, bit, on); }
+
+    State& e_;
 };
 
 }  // namespace ledshow
