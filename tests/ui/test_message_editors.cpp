@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -50,6 +51,9 @@ struct Edit {
     QString removed, inserted;
     bool operator==(const Edit&) const = default;
 };
+void PrintTo(const Edit& e, std::ostream* os) {
+    *os << "(" << e.position << ", \"" << e.removed.toStdString() << "\", \"" << e.inserted.toStdString() << "\")";
+}
 
 struct MessageEditorsTest : ::testing::Test {
     QApplication& app = test::qtApp();
@@ -189,6 +193,19 @@ TEST_F(MessageEditorsTest, TextBoxReportsEveryChangeAndFiltersWhatGoesIn) {
     QTRY_VERIFY(!prompts.shown.empty());
     EXPECT_EQ(prompts.lastText(), "The clipboard holds no text; only text can be pasted into the message.");
     EXPECT_EQ(e->text(), "d");
+
+    // An input method's committed text goes through the same door.
+    f16.sFontClick();
+    ASSERT_EQ(f16.sFont()->text(), "En");
+    edits.clear();
+    e->setCursorPosition(1);
+    QInputMethodEvent ime;
+    ime.setCommitString(kSalam);
+    QApplication::sendEvent(e, &ime);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0], (Edit{1, "", kSalam}));
+    EXPECT_EQ(f16.sFont()->text(), "Fa");
+    e->setText("d");
 
     // Enter commits without breaking the line.
     int commits = 0;
