@@ -15,8 +15,14 @@ int sign(int v) { return v < 0 ? -1 : 1; }
 }  // namespace
 
 CanvasEditor::CanvasEditor(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left,
-                           const TColor& right)
-    : cells_(cells), clipboard_(clipboard), left_(left), right_(right), stamp_(kCanvasCells, 0) {}
+                           const TColor& right, std::span<TColor> stamp)
+    : cells_(cells), clipboard_(clipboard), left_(left), right_(right) {
+    if (stamp.size() < kCanvasCells) {
+        ownStamp_.assign(kCanvasCells, 0);
+        stamp = ownStamp_;
+    }
+    stamp_ = stamp;
+}
 
 void CanvasEditor::setPicture(int width, int height, int planeCount) {
     width_ = std::clamp(width, 0, kMapSide - 1);
@@ -69,7 +75,10 @@ void CanvasEditor::mouseDown(unsigned buttons, int x, int y) {
             penAt(downX_, downY_);
             break;
         case CanvasTool::Text:
-            if (textPending_) {
+            if (textMode_ == TextStampMode::Owner) {
+                // Only a floating stamp is pasted; the owner renders the next one.
+                mergeFloatingText();
+            } else if (textPending_) {
                 if (askText && askText()) prepareTextStamp();
                 else selW_ = 0;
                 textPending_ = false;
@@ -258,11 +267,31 @@ void CanvasEditor::prepareTextStamp() {
     selW_ = w, selH_ = h;
 }
 
-// The stamp is ORed into the cells; only cells of the picture are stamped.
+// The stamp is ORed into the cells, or in owner mode its non-black cells replace them; only cells
+// of the picture are stamped.
 void CanvasEditor::mergeTextStamp(int cx, int cy) {
+    const bool opaque = textMode_ == TextStampMode::Owner;
     for (int c = 0; c < selW_; ++c)
-        for (int r = 0; r < selH_; ++r)
-            if (inside(cx + c, cy + r)) cells_[index(cx + c, cy + r)] |= stamp_[index(c, r)];
+        for (int r = 0; r < selH_; ++r) {
+            if (!inside(cx + c, cy + r)) continue;
+            TColor& cell = cells_[index(cx + c, cy + r)];
+            const TColor s = stamp_[index(c, r)];
+            if (!opaque) cell |= s;
+            else if (s != kBlack) cell = s;
+        }
+}
+
+void CanvasEditor::floatText(std::span<const TColor> cells, int w, int h) {
+    if (textMode_ != TextStampMode::Owner || tool_ != CanvasTool::Text) return;
+    const int cw = std::clamp(w, 0, kMapSide), ch = std::clamp(h, 0, kMapSide);
+    if (cells.size() < static_cast<size_t>(std::max(w, 0)) * std::max(h, 0)) return;
+    for (int r = 0; r < ch; ++r)
+        for (int c = 0; c < cw; ++c) stamp_[index(c, r)] = cells[static_cast<size_t>(r) * w + c];
+    layer_.width = selW_ = cw;
+    layer_.height = selH_ = ch;
+    layer_.look = FloatingLayer::Look::Text;
+    textPending_ = layer_.empty();
+    fullDamage();
 }
 
 void CanvasEditor::emptyLayer() { layer_ = {}; }
@@ -299,6 +328,10 @@ bool CanvasEditor::mergeFloatingText() {
     mergeTextStamp(layer_.left, layer_.top);
     emptyLayer();
     fullDamage();
+    if (textMode_ == TextStampMode::Owner) {
+        selW_ = selH_ = 0;
+        if (onTextMerged) onTextMerged();
+    }
     return true;
 }
 

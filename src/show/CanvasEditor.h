@@ -26,6 +26,12 @@ constexpr int kMinCanvasZoom = 2, kMaxCanvasZoom = 15;
 enum class CanvasTool { Select = 0, Pen = 1, Line = 2, Rectangle = 3, FillRectangle = 4, Text = 5 };
 enum class RubberBandShape { Line = 0, Rectangle = 1, Ellipse = 2, RoundRect = 3 };
 
+// Where text stamps come from and how they go in. AddTextDialog: a Text click asks `askText` for a
+// stamp, the next Text click ORs it into the cells. Owner: the owner floats stamps it renders with
+// floatText(); a Text click (or another tool) pastes the floating stamp, its non-black cells
+// replacing the picture's and black ones transparent.
+enum class TextStampMode { AddTextDialog, Owner };
+
 // Mouse buttons, as a set for mouse down and the released one for mouse up.
 enum CanvasButton : unsigned { kLeftButton = 1, kRightButton = 2 };
 
@@ -52,9 +58,11 @@ struct RubberBand {
 
 class CanvasEditor {
 public:
-    // `cells` and `clipboard` hold kCanvasCells colours each and belong to the caller; `left` and
-    // `right` are the caller's current colours, read at each mouse down.
-    CanvasEditor(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left, const TColor& right);
+    // `cells` and `clipboard` (and `stamp`, the floating selection, when given) hold kCanvasCells
+    // colours each and belong to the caller; `left` and `right` are the caller's current colours,
+    // read at each mouse down.
+    CanvasEditor(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left, const TColor& right,
+                 std::span<TColor> stamp = {});
 
     // The picture's size and its colour planes (1..3: red; red and green; red, green and blue).
     void setPicture(int width, int height, int planeCount);
@@ -71,6 +79,12 @@ public:
     // Shows the Add Text dialog; true on OK, when `textStream` holds the rendered picture.
     std::function<bool()> askText;
     const std::vector<uint8_t>* textStream = nullptr;
+    void setTextStampMode(TextStampMode mode) { textMode_ = mode; }
+    // Owner mode, Text tool: floats `cells` (w x h, cell (c, r) at r * w + c) as the text stamp where
+    // the floating layer stands, cut to the 1024 x 1024 stamp; an empty stamp floats nothing.
+    void floatText(std::span<const TColor> cells, int w, int h);
+    // Owner mode: a floating text stamp was pasted into the cells.
+    std::function<void()> onTextMerged;
     // The popup menu is asked for at this canvas pixel.
     std::function<void(int x, int y)> onPopup;
 
@@ -151,7 +165,9 @@ private:
     std::span<TColor> clipboard_;
     const TColor& left_;
     const TColor& right_;
-    std::vector<TColor> stamp_;
+    std::vector<TColor> ownStamp_;
+    std::span<TColor> stamp_;
+    TextStampMode textMode_ = TextStampMode::AddTextDialog;
     int width_ = 0, height_ = 0, planes_ = 3;
     int zoom_ = 1;
 

@@ -19,6 +19,7 @@
 #include "message/forms/MainForm16.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
+#include "effects/forms/TransitionEffectForm.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
 #include "show/forms/AddTextDialog.h"
@@ -68,6 +69,7 @@ struct Forms::Rest {
     std::unique_ptr<TFWiring> wiring;
     std::unique_ptr<TMainForm16> mainForm16;
     std::unique_ptr<TMainForm32> mainForm32;
+    std::unique_ptr<TFEffect> effect;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -126,6 +128,14 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFMove
 
     // TFEffect
+    r.effect = std::make_unique<TFEffect>(state, prompts, &m);
+    // Whatever the dialog's result, the views are refreshed and the frame after the current one
+    // (held at the last) becomes current: after OK that is the second transition frame.
+    m.connectLauncher(m.actions().effect, [&m, &r] {
+        r.effect->exec();
+        m.refresh(MainForm::RefreshStart::ClearThumbnails, false, true);
+        m.setCurrentFrame(m.state().show.current() + 1);
+    });
 
     // TFBorder
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace ledshow {
 
@@ -17,8 +18,8 @@ int floorDiv(int v, int z) { return v >= 0 ? v / z : -((-v + z - 1) / z); }
 }  // namespace
 
 CanvasWidget::CanvasWidget(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left,
-                           const TColor& right, QWidget* parent)
-    : QWidget(parent), editor_(cells, clipboard, left, right) {
+                           const TColor& right, QWidget* parent, std::span<TColor> stamp)
+    : QWidget(parent), editor_(cells, clipboard, left, right, stamp) {
     setObjectName("Image");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -89,11 +90,19 @@ void CanvasWidget::paintEvent(QPaintEvent*) {
     const int z = editor_.zoom();
     const FloatingLayer& l = editor_.floating();
     if (!l.empty()) {
-        QImage layer(l.width * z, l.height * z, QImage::Format_RGB32);
-        renderCanvas(editor_.stampCells(), l.width, l.height, z, reinterpret_cast<uint32_t*>(layer.bits()),
-                     static_cast<size_t>(layer.bytesPerLine() / 4), grid_);
+        // Only the cells over the picture are drawn: a long text stamp at a large cell size would
+        // otherwise ask for an image of gigabytes.
         const QRect r = floatingRect();
-        p.drawImage(r.topLeft(), layer);
+        const int c0 = std::max(0, -l.left), r0 = std::max(0, -l.top);
+        const int c1 = std::min(l.width, (width() + z - 1) / z - l.left);
+        const int r1 = std::min(l.height, (height() + z - 1) / z - l.top);
+        if (c1 > c0 && r1 > r0) {
+            QImage layer((c1 - c0) * z, (r1 - r0) * z, QImage::Format_RGB32);
+            const auto cells = editor_.stampCells().subspan(static_cast<size_t>(c0) * kMapSide + r0);
+            renderCanvas(cells, c1 - c0, r1 - r0, z, reinterpret_cast<uint32_t*>(layer.bits()),
+                         static_cast<size_t>(layer.bytesPerLine() / 4), grid_);
+            p.drawImage(r.topLeft() + QPoint(c0 * z, r0 * z), layer);
+        }
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         const bool inverted = l.look == FloatingLayer::Look::Inverted;
         p.setPen(QPen(Qt::white, inverted ? 2 : 1, inverted ? Qt::DashLine : Qt::DotLine));

@@ -17,7 +17,7 @@ class CanvasWidget : public QWidget {
 public:
     // The buffers and colours belong to the caller (see CanvasEditor).
     CanvasWidget(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left, const TColor& right,
-                 QWidget* parent = nullptr);
+                 QWidget* parent = nullptr, std::span<TColor> stamp = {});
 
     CanvasEditor& editor() { return editor_; }
     void setGridColor(uint32_t argb) { grid_ = argb; }
