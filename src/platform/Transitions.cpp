@@ -286,23 +286,39 @@ struct Axis {
     }
 };
 
+// The thresholds of the last style drawn on this thread: a capture or a preview draws one style
+// at one size many times over, and the thresholds never change with the progress.
+struct ThresholdCache {
+    int style = 0, w = 0, h = 0;
+    std::vector<float> t;
+};
+
 // Applies per-pixel thresholds: hard, or fading in over a band after each pixel's threshold.
 template <class Threshold>
 void applyMask(const Job& j, bool soft, Threshold threshold) {
+    thread_local ThresholdCache cache;
+    if (cache.style != j.style || cache.w != j.w || cache.h != j.h) {
+        cache.t.resize(static_cast<size_t>(j.w) * j.h);
+        float* t = cache.t.data();
+        for (int y = 0; y < j.h; ++y)
+            for (int x = 0; x < j.w; ++x) *t++ = threshold(x, y);
+        cache.style = j.style, cache.w = j.w, cache.h = j.h;
+    }
+    const float* t = cache.t.data();
     const uint32_t* a = j.from.pixels.data();
     const uint32_t* b = j.to.pixels.data();
     uint32_t* o = j.out.pixels.data();
+    const size_t n = cache.t.size();
     if (!soft) {
-        for (int y = 0; y < j.h; ++y)
-            for (int x = 0; x < j.w; ++x, ++a, ++b, ++o) *o = threshold(x, y) < j.p ? *b : *a;
+        for (size_t i = 0; i < n; ++i) o[i] = t[i] < j.p ? b[i] : a[i];
         return;
     }
-    const float reach = j.p * (1 + kSoftBand);
-    for (int y = 0; y < j.h; ++y)
-        for (int x = 0; x < j.w; ++x, ++a, ++b, ++o) {
-            const float wgt = (reach - threshold(x, y)) / kSoftBand;
-            *o = wgt <= 0 ? *a : wgt >= 1 ? *b : blend(*a, *b, static_cast<uint32_t>(wgt * 256));
-        }
+    // The weight in 256ths: (p (1 + band) - t) / band.
+    const float reach = j.p * (1 + kSoftBand) * (256 / kSoftBand), scale = 256 / kSoftBand;
+    for (size_t i = 0; i < n; ++i) {
+        const float wgt = reach - t[i] * scale;
+        o[i] = wgt <= 0 ? a[i] : wgt >= 256 ? b[i] : blend(a[i], b[i], static_cast<uint32_t>(wgt));
+    }
 }
 
 // Position of a pixel along a direction of travel, 0 where the motion starts.
@@ -545,14 +561,13 @@ void push(const Job& j, int dir) {
     // The old picture moves on; the new one follows it as if the two lay side by side.
     const int ox = kDx[dir] * scaled(j.w, j.p), oy = kDy[dir] * scaled(j.h, j.p);
     const Placement po(j.w, j.h, ox, oy, j.w, j.h);
+    std::vector<int> nx(j.w), ny(j.h);
+    for (int x = 0; x < j.w; ++x) nx[x] = ((x - ox) % j.w + j.w) % j.w;
+    for (int y = 0; y < j.h; ++y) ny[y] = ((y - oy) % j.h + j.h) % j.h;
     uint32_t* o = j.out.pixels.data();
-    for (int y = 0; y < j.h; ++y) {
-        const int ny = ((y - oy) % j.h + j.h) % j.h;
-        for (int x = 0; x < j.w; ++x, ++o) {
-            if (po.covers(x, y)) *o = j.from.at(po.sx[x], po.sy[y]);
-            else *o = j.to.at(((x - ox) % j.w + j.w) % j.w, ny);
-        }
-    }
+    for (int y = 0; y < j.h; ++y)
+        for (int x = 0; x < j.w; ++x, ++o)
+            *o = po.covers(x, y) ? j.from.at(po.sx[x], po.sy[y]) : j.to.at(nx[x], ny[y]);
 }
 
 // The rectangle of size rw x rh at an anchor: centre, top left, top right, bottom left, bottom right.
