@@ -323,7 +323,7 @@ void TFEffect::formShow() {
 }
 
 void TFEffect::done(int result) {
-    // Closing frees the pictures and stops every running preview.
+    // Closing stops every running preview.
     timer1_.stop();
     timer2_.stop();
     ppShow_->stop();

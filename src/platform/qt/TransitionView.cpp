@@ -41,8 +41,11 @@ QRect placePicture(QSize picture, QRect area, bool stretch, bool proportional, b
 // The view's picture over the whole screen.
 class TransitionView::FullScreen : public QWidget {
 public:
-    explicit FullScreen(TransitionView& view) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), view_(view) {
+    // A window of the view's own, so a modal dialog holding the view does not block it.
+    explicit FullScreen(TransitionView& view)
+        : QWidget(&view, Qt::Window | Qt::FramelessWindowHint), view_(view) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setWindowModality(Qt::ApplicationModal);
         setWindowTitle(view.toolTip());
     }
 
@@ -67,7 +70,7 @@ TransitionView::TransitionView(QWidget* parent) : QWidget(parent) {
     connect(&timer_, &QTimer::timeout, this, &TransitionView::tick);
 }
 
-TransitionView::~TransitionView() = default;
+TransitionView::~TransitionView() = default;  // the full-screen window is a child
 
 void TransitionView::setPicture(const Picture& picture) {
     picture_ = picture;
@@ -180,7 +183,7 @@ void TransitionView::paintEvent(QPaintEvent*) {
 
 void TransitionView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    if (!fullScreen_) fullScreen_ = std::make_unique<FullScreen>(*this);
+    if (!fullScreen_) fullScreen_ = new FullScreen(*this);
     fullScreen_->showFullScreen();
 }
 

@@ -8,9 +8,9 @@
 // Once a transition has reached its picture the view rests on it: a new Picture is then shown at
 // once, so editing the picture shows through. While a transition runs a new Picture becomes its
 // goal. Stop freezes what is shown (running or not); a new Picture then waits for Execute.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <memory>
 
 #include "platform/Picture.h"
 
@@ -70,7 +70,7 @@ private:
     bool manual_ = false, stretch_ = false, center_ = false, proportional_ = false;
     QTimer timer_;
     class FullScreen;
-    std::unique_ptr<FullScreen> fullScreen_;
+    QPointer<FullScreen> fullScreen_;
 };
 
 }  // namespace ledshow
