@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "platform/TColor.h"
 #include "platform/Transitions.h"
@@ -184,6 +185,8 @@ void TransitionView::paintEvent(QPaintEvent*) {
 void TransitionView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     if (!fullScreen_) fullScreen_ = new FullScreen(*this);
+    // Sized by hand as well: not every window manager (or none) sizes a full-screen window.
+    if (QScreen* s = screen()) fullScreen_->setGeometry(s->geometry());
     fullScreen_->showFullScreen();
 }
 
