@@ -259,14 +259,7 @@ QWidget* TFEffect::buildColors() {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    // The left and right colours overlap like two stacked cards.
-    auto* lr = new QWidget;
-    lr->setFixedSize(34, 30);
-    epcRight_ = new ColorPanelWidget("EPCRight", lr);
-    epcRight_->move(12, 8);
-    epcLeft_ = new ColorPanelWidget("EPCLeft", lr);
-    epcLeft_->move(0, 0);
-    row->addWidget(lr);
+    row->addWidget(stackedColorPanels("EPCLeft", "EPCRight", epcLeft_, epcRight_));
     for (const Swatch& s : kSwatches) {
         auto* w = new ColorPanelWidget(s.name);
         w->setFixedSize(20, 20);

@@ -25,6 +25,17 @@ void ColorPanelWidget::mousePressEvent(QMouseEvent* e) {
     emit pressed(e->buttons() & Qt::LeftButton, e->buttons() & Qt::RightButton);
 }
 
+QWidget* stackedColorPanels(const QString& leftName, const QString& rightName, ColorPanelWidget*& left,
+                            ColorPanelWidget*& right) {
+    auto* box = new QWidget;
+    box->setFixedSize(34, 30);
+    right = new ColorPanelWidget(rightName, box);
+    right->move(12, 8);
+    left = new ColorPanelWidget(leftName, box);
+    left->move(0, 0);
+    return box;
+}
+
 void ColorPanelWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit doubleClicked();
 }

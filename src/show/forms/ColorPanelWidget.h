@@ -26,4 +26,9 @@ private:
     TColor color_ = 0;
 };
 
+// The left and right colour indicators, overlapping like two stacked cards (the left one on top),
+// in one widget for a tool row.
+QWidget* stackedColorPanels(const QString& leftName, const QString& rightName, ColorPanelWidget*& left,
+                            ColorPanelWidget*& right);
+
 }  // namespace ledshow

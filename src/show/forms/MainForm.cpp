@@ -258,14 +258,7 @@ QWidget* MainForm::buildToolBar() {
         connect(panels_[i], &ColorPanelWidget::doubleClicked, this, [this, i] { panelDoubleClicked(i); });
         row->addWidget(panels_[i]);
     }
-    // The left and right colours overlap like two stacked cards.
-    auto* lr = new QWidget;
-    lr->setFixedSize(34, 30);
-    pcRight_ = new ColorPanelWidget("PCRight", lr);
-    pcRight_->move(12, 8);
-    pcLeft_ = new ColorPanelWidget("PCLeft", lr);
-    pcLeft_->move(0, 0);
-    row->addWidget(lr);
+    row->addWidget(stackedColorPanels("PCLeft", "PCRight", pcLeft_, pcRight_));
     cbProg_ = new QCheckBox("Program Select");
     cbProg_->setObjectName("CBProg");
     cbOProg_ = new QComboBox;
