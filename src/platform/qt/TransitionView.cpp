@@ -112,8 +112,8 @@ void TransitionView::execute() {
     }
     // The transition starts from what is on show; a view that showed nothing starts from black.
     from_ = shown();
-    if (from_.width != picture_.width || from_.height != picture_.height) from_ = stretchPicture(from_, picture_.width, picture_.height);
-    if (from_.empty() && !picture_.empty()) from_ = Picture(picture_.width, picture_.height);
+    if (from_.width != picture_.width || from_.height != picture_.height)
+        from_ = stretchPicture(from_, picture_.width, picture_.height);  // nothing shown: black
     progress_ = 0;
     resting_ = false, dirty_ = true;
     prepared_ = manual_;
