@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <bit>
@@ -273,6 +274,34 @@ PictureResult decodeJpeg(std::span<const uint8_t> file) {
     std::vector<uint8_t> row;
     if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8) return refuse("The file is not a JPEG picture.");
     if (!runJpeg(file, r.picture, row, r.error)) r.picture = Picture();
+    return r;
+}
+
+PictureResult decodePng(std::span<const uint8_t> file) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 || !std::equal(file.begin(), file.begin() + 8, kSignature))
+        return refuse("The file is not a PNG picture.");
+    // libpng's simplified reader keeps its own error jumps inside the library, so no longjmp
+    // crosses our frames; a damaged file comes back as a failed call with a message.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    struct Release {
+        png_image* p;
+        ~Release() { png_image_free(p); }
+    } release{&image};
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return refuse(std::string("The PNG picture is damaged (") + image.message + ").");
+    const int64_t w = image.width, h = image.height;
+    if (w <= 0 || h <= 0) return refuse("The PNG picture is damaged (no pixels).");
+    if (w * h > kMaxPicturePixels) return refuse(tooLargeText(w, h));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgbBytes(static_cast<size_t>(w * h * 3));
+    if (!png_image_finish_read(&image, nullptr, rgbBytes.data(), static_cast<png_int_32>(w * 3), nullptr))
+        return refuse(std::string("The PNG picture is damaged (") + image.message + ").");
+    PictureResult r;
+    r.picture = Picture(static_cast<int>(w), static_cast<int>(h));
+    for (size_t i = 0; i < r.picture.pixels.size(); ++i)
+        r.picture.pixels[i] = rgb(rgbBytes[3 * i], rgbBytes[3 * i + 1], rgbBytes[3 * i + 2]);
     return r;
 }
 

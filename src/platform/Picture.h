@@ -37,7 +37,10 @@ constexpr int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
 PictureResult decodeBmp(std::span<const uint8_t> file);
 // JPEG through libjpeg (greyscale, YCbCr and CMYK files).
 PictureResult decodeJpeg(std::span<const uint8_t> file);
-// Picks the decoder by the file's first bytes.
+// PNG through libpng (every colour type and bit depth; transparent parts come out on black). Only
+// the program's own built-in pictures are PNG: Load Picture does not offer it.
+PictureResult decodePng(std::span<const uint8_t> file);
+// Picks the decoder (BMP or JPEG) by the file's first bytes.
 PictureResult decodePicture(std::span<const uint8_t> file);
 // Reads and decodes a file; the error names the file.
 PictureResult loadPicture(const std::string& path);
