@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/forms/AboutBox.h"
+#include "effects/forms/ScrollingTextForm.h"
 #include "output/LiveMode.h"
 #include "output/forms/ComPorts.h"
 #include "output/forms/SoundActivityPanel.h"
@@ -70,6 +71,7 @@ struct Forms::Rest {
     std::unique_ptr<TMainForm16> mainForm16;
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFEffect> effect;
+    std::unique_ptr<TFMove> move;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -126,6 +128,11 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.cocyfile = std::make_unique<CocyfileForm>(prompts, &m);
 
     // TFMove
+    r.move = std::make_unique<TFMove>(state, prompts, *r.demoAnim, &m);
+    m.connectLauncher(m.actions().moveLR, [&m, &r] {
+        r.move->exec();
+        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
+    });
 
     // TFEffect
     r.effect = std::make_unique<TFEffect>(state, prompts, &m);

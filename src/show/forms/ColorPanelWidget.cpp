@@ -1,5 +1,6 @@
 #include "show/forms/ColorPanelWidget.h"
 
+#include <QHBoxLayout>
 #include <QMouseEvent>
 
 namespace ledshow {
@@ -38,6 +39,43 @@ QWidget* stackedColorPanels(const QString& leftName, const QString& rightName, C
 
 void ColorPanelWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+}  // namespace ledshow
+
+namespace ledshow {
+
+ColorSwatchRow::ColorSwatchRow(const QString& prefix, QWidget* parent) : QWidget(parent) {
+    const char* names[] = {"Red", "Black", "Green", "Yellow", "Aqua", "Blue", "Fuchsia", "White"};
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    // The left and right colours overlap like two stacked cards.
+    auto* lr = new QWidget;
+    lr->setFixedSize(34, 30);
+    right_ = new ColorPanelWidget(prefix + "CRight", lr);
+    right_->move(12, 8);
+    left_ = new ColorPanelWidget(prefix + "CLeft", lr);
+    left_->move(0, 0);
+    row->addWidget(lr);
+    for (int i = 0; i < kColorPanelCount; ++i) {
+        auto* s = new ColorPanelWidget(prefix + names[i]);
+        swatches_[size_t(i)] = s;
+        connect(s, &ColorPanelWidget::pressed, this, [this, i](bool l, bool r) { emit swatchPressed(i, l, r); });
+        connect(s, &ColorPanelWidget::doubleClicked, this, [this, i] { emit swatchDoubleClicked(i); });
+        row->addWidget(s);
+    }
+    applyColorMode(5);
+}
+
+void ColorSwatchRow::applyColorMode(int colorMode) {
+    const ColorModeControls c = colorModeControls(colorMode);
+    for (int i = 0; i < kColorPanelCount; ++i) {
+        swatches_[size_t(i)]->setColor(c.panelColors[size_t(i)]);
+        swatches_[size_t(i)]->setEnabled(c.panelEnabled[size_t(i)]);
+    }
+    left_->setColor(kRed);
+    right_->setColor(kBlack);
 }
 
 }  // namespace ledshow

@@ -1,6 +1,9 @@
 #pragma once
 // A clickable colour swatch: the tool bar's eight colour panels and the left/right colour panels.
 #include <QFrame>
+#include <array>
+
+#include "show/ColorModes.h"
 
 #include "show/Color.h"
 
@@ -30,5 +33,32 @@ private:
 // in one widget for a tool row.
 QWidget* stackedColorPanels(const QString& leftName, const QString& rightName, ColorPanelWidget*& left,
                             ColorPanelWidget*& right);
+
+}  // namespace ledshow
+
+namespace ledshow {
+
+// A dialog's eight colour swatches (prefix + "Red", "Black", "Green", "Yellow", "Aqua", "Blue",
+// "Fuchsia", "White") with its overlapping left and right colour indicators (prefix + "CLeft",
+// "CRight"). The colour mode sets the swatches as it sets the main window's colour panels.
+class ColorSwatchRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColorSwatchRow(const QString& prefix, QWidget* parent = nullptr);
+    ColorPanelWidget* swatch(int i) const { return swatches_[size_t(i)]; }
+    ColorPanelWidget* left() const { return left_; }
+    ColorPanelWidget* right() const { return right_; }
+    // The panels' colours and which are enabled in the mode; left red, right black.
+    void applyColorMode(int colorMode);
+
+signals:
+    void swatchPressed(int i, bool left, bool right);
+    void swatchDoubleClicked(int i);
+
+private:
+    std::array<ColorPanelWidget*, kColorPanelCount> swatches_{};
+    ColorPanelWidget* left_;
+    ColorPanelWidget* right_;
+};
 
 }  // namespace ledshow
