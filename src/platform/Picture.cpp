@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
@@ -281,6 +282,20 @@ PictureResult decodePng(std::span<const uint8_t> file) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (file.size() < 8 || !std::equal(file.begin(), file.begin() + 8, kSignature))
         return refuse("The file is not a PNG picture.");
+    // libpng stops reading once it has the rows, so a cut file or a damaged chunk after them would
+    // pass: every chunk is first checked against the file and its CRC, up to IEND.
+    for (size_t at = 8;;) {
+        if (file.size() - at < 12) return refuse("The PNG picture is cut short.");
+        const uint32_t length = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 |
+                                file[at + 3];
+        if (length > file.size() - at - 12) return refuse("The PNG picture is cut short.");
+        const uint32_t stored = uint32_t(file[at + 8 + length]) << 24 | uint32_t(file[at + 9 + length]) << 16 |
+                                uint32_t(file[at + 10 + length]) << 8 | file[at + 11 + length];
+        if (crc32(0, file.data() + at + 4, length + 4) != stored) return refuse("The PNG picture is damaged (a CRC fails).");
+        const bool end = std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND");
+        at += 12 + size_t(length);
+        if (end) break;
+    }
     // libpng's simplified reader keeps its own error jumps inside the library, so no longjmp
     // crosses our frames; a damaged file comes back as a failed call with a message.
     png_image image{};

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <zlib.h>
+
 #include "platform/Bytes.h"
 #include "platform/Picture.h"
 
@@ -204,4 +206,58 @@ TEST(Picture, StretchRepeatsAndDropsWholePixels) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(big.at(x, y), src.at(x / 2, y / 2));
     const Picture small = stretchPicture(big, 3, 2);
     EXPECT_EQ(small.pixels, src.pixels);
+}
+
+// PNG: every colour type and depth ImageMagick writes, against ImageMagick's own reading.
+TEST_F(PictureFiles, PngOfEveryKindMatchesTheEncodersReading) {
+    const struct {
+        const char* name;
+        const char* options;
+    } cases[] = {
+        {"rgb.png", "PNG24:"},          {"rgba.png", "-alpha on PNG32:"},       {"palette.png", "PNG8:"},
+        {"gray.png", "-colorspace gray PNG:"}, {"gray1.png", "-monochrome PNG:"}, {"interlaced.png", "-interlace PNG PNG24:"},
+        {"rgb48.png", "PNG48:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(std::string("convert in.ppm ") + c.options + c.name + " && convert " + c.name + " -alpha off -depth 8 ppm:" +
+            c.name + ".ppm");
+        const PictureResult r = decodePng(readFile(dir / c.name));
+        ASSERT_TRUE(r.ok()) << r.error;
+        expectSame(r.picture, readPpm(dir / (std::string(c.name) + ".ppm")));
+    }
+    expectSame(decodePng(readFile(dir / "rgb.png")).picture, source);
+    // Built-in pictures only: Load Picture does not take PNG.
+    EXPECT_FALSE(decodePicture(readFile(dir / "rgb.png")).ok());
+}
+
+TEST_F(PictureFiles, DamagedPngIsRefused) {
+    run("convert in.ppm PNG24:good.png");
+    const std::vector<uint8_t> good = readFile(dir / "good.png");
+    ASSERT_TRUE(decodePng(good).ok());
+    std::vector<std::vector<uint8_t>> bad;
+    bad.push_back({});
+    bad.push_back({good.begin(), good.begin() + 8});
+    bad.push_back({good.begin(), good.end() - 20});  // cut inside the image data
+    std::vector<uint8_t> flipped = good;
+    flipped[good.size() - 20] ^= 0x55;  // a byte of the last data chunk: its CRC no longer holds
+    bad.push_back(flipped);
+    std::vector<uint8_t> signature = good;
+    signature[1] = 'Q';
+    bad.push_back(signature);
+    // An IHDR that claims 60000 x 60000 pixels (with a correct CRC) is refused before any memory
+    // is taken for it.
+    std::vector<uint8_t> huge = good;
+    putLe32(&huge[16], 0);
+    huge[16] = 0, huge[17] = 0, huge[18] = 0xEA, huge[19] = 0x60;
+    huge[20] = 0, huge[21] = 0, huge[22] = 0xEA, huge[23] = 0x60;
+    const uint32_t crc = uint32_t(crc32(0, &huge[12], 17));
+    huge[29] = uint8_t(crc >> 24), huge[30] = uint8_t(crc >> 16), huge[31] = uint8_t(crc >> 8), huge[32] = uint8_t(crc);
+    bad.push_back(huge);
+    for (size_t i = 0; i < bad.size(); ++i) {
+        const PictureResult r = decodePng(bad[i]);
+        EXPECT_FALSE(r.ok()) << i << " " << r.error;
+        EXPECT_TRUE(r.picture.pixels.empty()) << i;
+    }
+    EXPECT_NE(decodePng(huge).error.find("too large"), std::string::npos) << decodePng(huge).error;
 }

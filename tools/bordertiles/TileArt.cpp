@@ -97,6 +97,14 @@ std::vector<TColor> band(BorderTileSet set, int family, int period, int v, int b
 }
 
 bool worthKeeping(BorderTileSet set, const std::vector<TColor>& cells) {
+    // The band's outer and inner rows both show, so a tile looks as thick as its caption says.
+    const size_t rows = cells.size() / kBorderTileWidth;
+    auto rowLit = [&](size_t j) {
+        for (int x = 0; x < kBorderTileWidth; ++x)
+            if (cells[j * kBorderTileWidth + size_t(x)]) return true;
+        return false;
+    };
+    if (!rowLit(0) || !rowLit(rows - 1)) return false;
     int lit = 0;
     bool keys[4] = {};
     for (TColor c : cells) {
