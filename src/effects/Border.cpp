@@ -284,8 +284,4 @@ BorderDemoResult renderBorderDemo(const Show& show, BorderAnimation& a, uint32_t
     return r;
 }
 
-std::string borderProgressText(uint32_t done, uint32_t total) {
-    return "Progress=" + std::to_string(total ? uint64_t(done) * 100 / total : 100) + "%";
-}
-
 }  // namespace ledshow

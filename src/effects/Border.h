@@ -68,7 +68,7 @@ struct BorderAnimation {
 // ring for as many; Clock / AntiClock: the ring turned `step` cells first) and moves the flash on.
 void stepBorderAnimation(BorderAnimation& a, std::span<uint8_t> framePixels, const SignGeometry& g);
 
-// Apply: frames first .. last of the show, in place; progress(i) after each frame.
+// Apply: frames first .. last of the show, in place; progress(done, total) after each frame.
 void applyBorder(Show& show, BorderAnimation& a, uint32_t first, uint32_t last,
                  const std::function<void(uint32_t done, uint32_t total)>& progress = {});
 
@@ -80,8 +80,5 @@ struct BorderDemoResult {
 // show's speed; as many as the image holds.
 BorderDemoResult renderBorderDemo(const Show& show, BorderAnimation& a, uint32_t first, uint32_t last,
                                   ByteImage& output, const std::function<void(uint32_t, uint32_t)>& progress = {});
-
-// "Progress=<pct>%"
-std::string borderProgressText(uint32_t done, uint32_t total);
 
 }  // namespace ledshow

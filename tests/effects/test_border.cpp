@@ -78,9 +78,9 @@ TEST(Border, SimpleSolidFixOverThreeFrames) {
     std::vector<std::vector<uint8_t>> before;
     for (uint32_t k = 0; k < 6; ++k) before.push_back(record(show, k));
     BorderAnimation a = simpleRing(8, 5, 1, BorderType::Fix, 1);
-    std::vector<std::string> progress;
-    applyBorder(show, a, 1, 3, [&](uint32_t d, uint32_t n) { progress.push_back(borderProgressText(d, n)); });
-    EXPECT_EQ(progress, (std::vector<std::string>{"Progress=33%", "Progress=66%", "Progress=100%"}));
+    std::vector<std::pair<uint32_t, uint32_t>> progress;
+    applyBorder(show, a, 1, 3, [&](uint32_t d, uint32_t n) { progress.push_back({d, n}); });
+    EXPECT_EQ(progress, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 3}, {2, 3}, {3, 3}}));
     for (uint32_t k : {0u, 4u, 5u}) EXPECT_EQ(record(show, k), before[k]) << k;
     EXPECT_EQ(show.image.frameCount(), 6u);
     Show original(1 << 16);

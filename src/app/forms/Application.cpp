@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/forms/AboutBox.h"
+#include "effects/forms/BorderForm.h"
 #include "effects/forms/ScrollingTextForm.h"
 #include "output/LiveMode.h"
 #include "output/forms/ComPorts.h"
@@ -72,6 +73,7 @@ struct Forms::Rest {
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
+    std::unique_ptr<TFBorder> border;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -145,6 +147,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     });
 
     // TFBorder
+    r.border = std::make_unique<TFBorder>(state, prompts, *r.demoAnim, &m);
+    m.connectLauncher(m.actions().border, [&m, &r, &state] {
+        r.border->exec();
+        m.refresh(MainForm::RefreshStart::ClearThumbnails, false, true);
+        m.setCurrentFrame(state.show.current() + 1);
+    });
 
     // TMainForm16
     r.mainForm16 = std::make_unique<TMainForm16>(state.message, prompts, &m);

@@ -21,6 +21,7 @@
 
 #include "output/forms/DemoAnimForm.h"
 #include "platform/BusyGuard.h"
+#include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
@@ -43,6 +44,8 @@ void outline(QImage& img, int w, int h) {
     }
 }
 
+}  // namespace
+
 QButtonGroup* radioGroup(QGroupBox* box, const QStringList& items) {
     auto* group = new QButtonGroup(box);
     auto* col = new QVBoxLayout(box);
@@ -54,8 +57,6 @@ QButtonGroup* radioGroup(QGroupBox* box, const QStringList& items) {
     group->button(0)->setChecked(true);
     return group;
 }
-
-}  // namespace
 
 QFont moveTextFont(const QString& family, int points, int styleItem, bool underline) {
     QFont f(family);
@@ -266,12 +267,7 @@ void TFMove::RenderMoveText() {
                                     cbUnderline_->isChecked());
     surface_ = renderMoveSurface(font, rEdit_->toPlainText(), state_.geometry().height, moveTextOffset_,
                                  swatches_->left()->color(), swatches_->right()->color(), contour());
-    const Picture& p = surface_.picture;
-    QImage img(p.width, p.height, QImage::Format_RGB32);
-    for (int y = 0; y < p.height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < p.width; ++x) row[x] = toArgb(p.at(x, y));
-    }
+    const QImage img = toQImage(surface_.picture);
     pb1_->setPixmap(QPixmap::fromImage(img));
     pb1_->resize(img.size());
 }

@@ -14,6 +14,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +43,9 @@ struct MoveSurface {
 };
 MoveSurface renderMoveSurface(const QFont& font, const QString& text, int height, int offset, TColor textColor,
                               TColor backColor, ContourMode contour);
+
+// A radio group of the items in the box, the first chosen; button ids are the item numbers.
+QButtonGroup* radioGroup(QGroupBox* box, const QStringList& items);
 
 class TFMove : public QDialog {
     Q_OBJECT
