@@ -137,8 +137,9 @@ TEST(ScrollingTextSurface, ShiftMovesTheTextUpAndWideTextsAreCut) {
 }
 
 struct MoveDialogTest : ::testing::Test {
+    // The application comes before the windows below.
+    QApplication& app = test::qtApp();
     MoveDialogTest() {
-        test::qtApp();
         test::fillShow(state.show, SignGeometry{24, 16, 5}, 3);
     }
     SharedState state{1 << 22};
