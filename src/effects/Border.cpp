@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/Bytes.h"
+#include "output/FramePlayer.h"
 
 namespace ledshow {
 
@@ -261,26 +261,18 @@ BorderDemoResult renderBorderDemo(const Show& show, BorderAnimation& a, uint32_t
     const SignGeometry& g = show.geometry;
     const uint32_t count = show.image.frameCount();
     output.zero(0, kDemoClearBytes);
-    if (count == 0 || first > last || first >= count || output.capacity() < kShowHeaderSize) return r;
+    if (count == 0 || first > last || first >= count) return r;
     last = std::min(last, count - 1);
     r.wanted = last - first + 1;
-    const uint64_t rec = g.recordSize();
-    r.written = uint32_t(std::min<uint64_t>(r.wanted, (output.capacity() - kShowHeaderSize) / rec));
-    const uint64_t end = kShowHeaderSize + r.written * rec;
-    output.markWritten(end);
-    uint8_t* img = output.data();
-    std::memset(img, 0, kShowHeaderSize);
+    r.written = previewRecordsThatFit(output, g, r.wanted);
     for (uint32_t k = 0; k < r.written; ++k) {
-        uint8_t* record = img + kShowHeaderSize + k * rec;
-        record[0] = record[1] = 0;
+        const std::span<uint8_t> px = previewRecordPixels(output, g, k);
         const auto src = show.image.framePixels(first + k, g);
-        std::memcpy(record + 2, src.data(), g.framePixelBytes());
-        stepBorderAnimation(a, {record + 2, g.framePixelBytes()}, g);
+        std::memcpy(px.data(), src.data(), g.framePixelBytes());
+        stepBorderAnimation(a, px, g);
         if (progress) progress(k + 1, r.written);
     }
-    putLe32(img + 1, r.written);
-    putLe32(img + 5, uint32_t(end));
-    img[9] = show.image.speed();
+    writePreviewHeader(output, g, r.written, show.image.speed());
     return r;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Bytes.h"
+#include "output/FramePlayer.h"
 #include "show/FrameOps.h"
 
 namespace ledshow {
@@ -85,21 +85,9 @@ ScrollResult renderScrollDemo(const TextStrip& strip, const SignGeometry& g, con
     ScrollResult r;
     r.wanted = frameCountOf(strip, g, run);
     output.zero(0, kDemoClearBytes);
-    if (output.capacity() < kShowHeaderSize) return r;
-    const uint64_t rec = g.recordSize();
-    r.written = uint32_t(std::min<uint64_t>(r.wanted, (output.capacity() - kShowHeaderSize) / rec));
-    const uint64_t end = kShowHeaderSize + r.written * rec;
-    output.markWritten(end);
-    uint8_t* img = output.data();
-    std::memset(img, 0, kShowHeaderSize);
-    for (uint32_t f = 0; f < r.written; ++f) {
-        uint8_t* record = img + kShowHeaderSize + f * rec;
-        record[0] = record[1] = 0;
-        buildScrollFrame(strip, g, run, f, {record + 2, g.framePixelBytes()});
-    }
-    putLe32(img + 1, r.written);
-    putLe32(img + 5, uint32_t(end));
-    img[9] = speed;
+    r.written = previewRecordsThatFit(output, g, r.wanted);
+    for (uint32_t f = 0; f < r.written; ++f) buildScrollFrame(strip, g, run, f, previewRecordPixels(output, g, f));
+    writePreviewHeader(output, g, r.written, speed);
     return r;
 }
 

@@ -85,4 +85,27 @@ void copyShowForPlayers(const ShowImage& show, ByteImage& output) {
     if (output.capacity() > 0) output.data()[0] = 0;
 }
 
+uint32_t previewRecordsThatFit(const ByteImage& output, const SignGeometry& g, uint64_t wanted) {
+    if (output.capacity() < kShowHeaderSize) return 0;
+    return static_cast<uint32_t>(std::min<uint64_t>(wanted, (output.capacity() - kShowHeaderSize) / g.recordSize()));
+}
+
+std::span<uint8_t> previewRecordPixels(ByteImage& output, const SignGeometry& g, uint32_t k) {
+    const uint64_t at = ShowImage::recordOffset(k, g);
+    output.markWritten(at + g.recordSize());
+    uint8_t* record = output.data() + at;
+    record[0] = record[1] = 0;
+    return {record + 2, g.framePixelBytes()};
+}
+
+void writePreviewHeader(ByteImage& output, const SignGeometry& g, uint32_t count, uint8_t speed) {
+    if (output.capacity() < kShowHeaderSize) return;
+    uint8_t* d = output.data();
+    std::memset(d, 0, kShowHeaderSize);
+    putLe32(d + 1, count);
+    putLe32(d + 5, static_cast<uint32_t>(ShowImage::recordOffset(count, g)));
+    d[9] = speed;
+    output.markWritten(kShowHeaderSize);
+}
+
 }  // namespace ledshow

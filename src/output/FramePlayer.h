@@ -62,4 +62,12 @@ PreviewWindowSize previewWindowSize(int width, int height);
 // byte 0 cleared.
 void copyShowForPlayers(const ShowImage& show, ByteImage& output);
 
+// Generator previews: frames written into OutputImage in the show image's layout.
+// How many of `wanted` records of this sign fit after the header.
+uint32_t previewRecordsThatFit(const ByteImage& output, const SignGeometry& g, uint64_t wanted);
+// The pixel bytes of preview record k with its tags set to 0 (the caller has checked it fits).
+std::span<uint8_t> previewRecordPixels(ByteImage& output, const SignGeometry& g, uint32_t k);
+// The preview's header: frame count, the end of the records and the speed; the other bytes 0.
+void writePreviewHeader(ByteImage& output, const SignGeometry& g, uint32_t count, uint8_t speed);
+
 }  // namespace ledshow

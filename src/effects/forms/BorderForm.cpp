@@ -319,31 +319,23 @@ void TFBorder::Timer1Timer() {
 }
 
 void TFBorder::swatchMouseDown(int i, bool left, bool right) {
-    const TColor c = swatches_->swatch(i)->color();
-    if (left) {
-        swatches_->left()->setColor(c);
-        pen_ = c;
-    }
-    if (right) {
-        swatches_->right()->setColor(c);
-        brush_ = c;
-    }
-    drawSimpleBorder_();
+    swatches_->takeSwatch(i, left, right);
+    takeColors();
 }
 
 void TFBorder::swatchDblClick(int i) {
-    ColorPanelWidget* s = swatches_->swatch(i);
-    const TColor c = quantizeColor(prompts_.chooseColor(s->color()), state_.geometry().colorMode);
-    s->setColor(c);
-    swatches_->left()->setColor(c);
-    pen_ = c;
-    drawSimpleBorder_();
+    swatches_->pickSwatchColor(i, prompts_, state_.geometry().colorMode);
+    takeColors();
 }
 
 void TFBorder::colorSelectChange(TColor c) {
-    swatches_->swatch(PRed)->setColor(c);
-    swatches_->left()->setColor(c);
-    pen_ = c;
+    swatches_->takeSelectedColor(c);
+    takeColors();
+}
+
+void TFBorder::takeColors() {
+    pen_ = swatches_->left()->color();
+    brush_ = swatches_->right()->color();
     drawSimpleBorder_();
 }
 

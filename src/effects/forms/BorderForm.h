@@ -64,6 +64,8 @@ private:
     void swatchMouseDown(int i, bool left, bool right);
     void swatchDblClick(int i);
     void colorSelectChange(TColor c);
+    // Pen and brush from the indicators, then the simple border again.
+    void takeColors();
     void patternColorChange(int which, TColor c);
     // Demo and Apply: the animation's settings from the controls, inputs off meanwhile.
     void startRun();

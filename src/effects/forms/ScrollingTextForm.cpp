@@ -279,31 +279,23 @@ void TFMove::SEShiftChange(int v) {
 }
 
 void TFMove::swatchMouseDown(int i, bool left, bool right) {
-    const TColor c = swatches_->swatch(i)->color();
-    if (left) {
-        swatches_->left()->setColor(c);
-        moveTextColor_ = c;
-    }
-    if (right) {
-        swatches_->right()->setColor(c);
-        moveBackColor_ = c;
-    }
-    RenderMoveText();
+    swatches_->takeSwatch(i, left, right);
+    takeColors();
 }
 
 void TFMove::swatchDblClick(int i) {
-    ColorPanelWidget* s = swatches_->swatch(i);
-    const TColor c = quantizeColor(prompts_.chooseColor(s->color()), state_.geometry().colorMode);
-    s->setColor(c);
-    swatches_->left()->setColor(c);
-    moveTextColor_ = c;
-    RenderMoveText();
+    swatches_->pickSwatchColor(i, prompts_, state_.geometry().colorMode);
+    takeColors();
 }
 
 void TFMove::colorSelectChange(TColor c) {
-    swatches_->swatch(PRed)->setColor(c);
-    swatches_->left()->setColor(c);
-    moveTextColor_ = c;
+    swatches_->takeSelectedColor(c);
+    takeColors();
+}
+
+void TFMove::takeColors() {
+    moveTextColor_ = swatches_->left()->color();
+    moveBackColor_ = swatches_->right()->color();
     RenderMoveText();
 }
 

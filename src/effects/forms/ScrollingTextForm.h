@@ -74,6 +74,8 @@ private:
     void swatchMouseDown(int i, bool left, bool right);
     void swatchDblClick(int i);
     void colorSelectChange(TColor c);
+    // The text and background colours from the indicators, then a redraw.
+    void takeColors();
     void SEShiftChange(int v);
     ScrollRun run() const;
     ContourMode contour() const;

@@ -78,4 +78,21 @@ void ColorSwatchRow::applyColorMode(int colorMode) {
     right_->setColor(kBlack);
 }
 
+void ColorSwatchRow::takeSwatch(int i, bool left, bool right) {
+    const TColor c = swatch(i)->color();
+    if (left) left_->setColor(c);
+    if (right) right_->setColor(c);
+}
+
+void ColorSwatchRow::pickSwatchColor(int i, Prompts& prompts, int colorMode) {
+    const TColor c = quantizeColor(prompts.chooseColor(swatch(i)->color()), colorMode);
+    swatch(i)->setColor(c);
+    left_->setColor(c);
+}
+
+void ColorSwatchRow::takeSelectedColor(TColor c) {
+    swatch(PRed)->setColor(c);
+    left_->setColor(c);
+}
+
 }  // namespace ledshow

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <array>
 
+#include "platform/Prompts.h"
 #include "show/ColorModes.h"
 
 #include "show/Color.h"
@@ -50,6 +51,13 @@ public:
     ColorPanelWidget* right() const { return right_; }
     // The panels' colours and which are enabled in the mode; left red, right black.
     void applyColorMode(int colorMode);
+    // A mouse press on swatch i: the left button gives the left colour, the right button the right.
+    void takeSwatch(int i, bool left, bool right);
+    // A double click on swatch i: the colour dialog from the swatch's colour, snapped to the mode,
+    // becomes the swatch's and the left colour.
+    void pickSwatchColor(int i, Prompts& prompts, int colorMode);
+    // The "Color Select" picker's colour: the red swatch's and the left colour.
+    void takeSelectedColor(TColor c);
 
 signals:
     void swatchPressed(int i, bool left, bool right);
