@@ -153,7 +153,7 @@ QWidget* TFBorder::buildSimpleControls() {
     penLabel_->setBuddy(penWidth_);
     grid->addWidget(penLabel_, 1, 0);
     grid->addWidget(penWidth_, 1, 1);
-    swatches_ = new ColorSwatchRow("BP");
+    swatches_ = new ColorSwatchRow("BP", prompts_, [this] { return int(state_.geometry().colorMode); });
     swatches_->setObjectName("Panel17");
     grid->addWidget(swatches_, 2, 0, 1, 3);
     bsColorSelect_ = new ColorSelectButton("Color Select", prompts_, [this] { return int(state_.geometry().colorMode); },
@@ -163,9 +163,11 @@ QWidget* TFBorder::buildSimpleControls() {
 
     connect(penStyle_, &QButtonGroup::idClicked, this, [this] { drawSimpleBorder_(); });
     connect(penWidth_, &QSpinBox::valueChanged, this, [this] { drawBorder(); });
-    connect(swatches_, &ColorSwatchRow::swatchPressed, this, &TFBorder::swatchMouseDown);
-    connect(swatches_, &ColorSwatchRow::swatchDoubleClicked, this, &TFBorder::swatchDblClick);
-    connect(bsColorSelect_, &ColorSelectButton::colorChosen, this, &TFBorder::colorSelectChange);
+    connect(swatches_, &ColorSwatchRow::colorsChanged, this, &TFBorder::takeColors);
+    connect(bsColorSelect_, &ColorSelectButton::colorChosen, this, [this](TColor c) {
+        swatches_->takeSelectedColor(c);
+        takeColors();
+    });
     return box;
 }
 
@@ -316,21 +318,6 @@ void TFBorder::Timer1Timer() {
     else if (type() == BorderType::AntiClock)
         for (int s = 0; s < udStep_->value(); ++s) rotateBorderAnticlockwise(anim_.ring, t);
     showBorder();
-}
-
-void TFBorder::swatchMouseDown(int i, bool left, bool right) {
-    swatches_->takeSwatch(i, left, right);
-    takeColors();
-}
-
-void TFBorder::swatchDblClick(int i) {
-    swatches_->pickSwatchColor(i, prompts_, state_.geometry().colorMode);
-    takeColors();
-}
-
-void TFBorder::colorSelectChange(TColor c) {
-    swatches_->takeSelectedColor(c);
-    takeColors();
 }
 
 void TFBorder::takeColors() {

@@ -61,9 +61,6 @@ private:
     void RGBModeClick();
     void patternSelected(int thickness);
     void RGBorderTypeClick();
-    void swatchMouseDown(int i, bool left, bool right);
-    void swatchDblClick(int i);
-    void colorSelectChange(TColor c);
     // Pen and brush from the indicators, then the simple border again.
     void takeColors();
     void patternColorChange(int which, TColor c);

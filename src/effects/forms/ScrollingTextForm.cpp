@@ -156,7 +156,7 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     shiftRow->addWidget(lShift);
     shiftRow->addWidget(seShift_);
     font->addLayout(shiftRow, 1, 2);
-    swatches_ = new ColorSwatchRow("CEP");
+    swatches_ = new ColorSwatchRow("CEP", prompts_, [this] { return int(state_.geometry().colorMode); });
     font->addWidget(swatches_, 2, 0, 1, 2);
     colorSelect_ = new ColorSelectButton("Color Select", prompts_, [this] { return int(state_.geometry().colorMode); },
                                          kRed);
@@ -207,9 +207,11 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     });
     connect(cbUnderline_, &QCheckBox::clicked, this, &TFMove::RenderMoveText);
     connect(seShift_, &QSpinBox::valueChanged, this, &TFMove::SEShiftChange);
-    connect(swatches_, &ColorSwatchRow::swatchPressed, this, &TFMove::swatchMouseDown);
-    connect(swatches_, &ColorSwatchRow::swatchDoubleClicked, this, &TFMove::swatchDblClick);
-    connect(colorSelect_, &ColorSelectButton::colorChosen, this, &TFMove::colorSelectChange);
+    connect(swatches_, &ColorSwatchRow::colorsChanged, this, &TFMove::takeColors);
+    connect(colorSelect_, &ColorSelectButton::colorChosen, this, [this](TColor c) {
+        swatches_->takeSelectedColor(c);
+        takeColors();
+    });
     connect(cbSpeed_, &QComboBox::currentIndexChanged, this, [this] { rEdit_->setFocus(); });
     connect(rgMove_, &QButtonGroup::idClicked, this, [this] { rEdit_->setFocus(); });
     // Correct Contour has no handler of its own: the choice takes effect at the next redraw.
@@ -276,21 +278,6 @@ void TFMove::SEShiftChange(int v) {
     moveTextOffset_ = -v;
     RenderMoveText();
     rEdit_->setFocus();
-}
-
-void TFMove::swatchMouseDown(int i, bool left, bool right) {
-    swatches_->takeSwatch(i, left, right);
-    takeColors();
-}
-
-void TFMove::swatchDblClick(int i) {
-    swatches_->pickSwatchColor(i, prompts_, state_.geometry().colorMode);
-    takeColors();
-}
-
-void TFMove::colorSelectChange(TColor c) {
-    swatches_->takeSelectedColor(c);
-    takeColors();
 }
 
 void TFMove::takeColors() {

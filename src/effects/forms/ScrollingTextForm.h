@@ -71,9 +71,6 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void swatchMouseDown(int i, bool left, bool right);
-    void swatchDblClick(int i);
-    void colorSelectChange(TColor c);
     // The text and background colours from the indicators, then a redraw.
     void takeColors();
     void SEShiftChange(int v);

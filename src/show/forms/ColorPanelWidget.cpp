@@ -45,7 +45,8 @@ void ColorPanelWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 namespace ledshow {
 
-ColorSwatchRow::ColorSwatchRow(const QString& prefix, QWidget* parent) : QWidget(parent) {
+ColorSwatchRow::ColorSwatchRow(const QString& prefix, Prompts& prompts, std::function<int()> colorMode, QWidget* parent)
+    : QWidget(parent) {
     const char* names[] = {"Red", "Black", "Green", "Yellow", "Aqua", "Blue", "Fuchsia", "White"};
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -61,8 +62,17 @@ ColorSwatchRow::ColorSwatchRow(const QString& prefix, QWidget* parent) : QWidget
     for (int i = 0; i < kColorPanelCount; ++i) {
         auto* s = new ColorPanelWidget(prefix + names[i]);
         swatches_[size_t(i)] = s;
-        connect(s, &ColorPanelWidget::pressed, this, [this, i](bool l, bool r) { emit swatchPressed(i, l, r); });
-        connect(s, &ColorPanelWidget::doubleClicked, this, [this, i] { emit swatchDoubleClicked(i); });
+        connect(s, &ColorPanelWidget::pressed, this, [this, s](bool l, bool r) {
+            if (l) left_->setColor(s->color());
+            if (r) right_->setColor(s->color());
+            emit colorsChanged();
+        });
+        connect(s, &ColorPanelWidget::doubleClicked, this, [this, s, &prompts, colorMode] {
+            const TColor c = quantizeColor(prompts.chooseColor(s->color()), colorMode());
+            s->setColor(c);
+            left_->setColor(c);
+            emit colorsChanged();
+        });
         row->addWidget(s);
     }
     applyColorMode(5);
@@ -76,18 +86,6 @@ void ColorSwatchRow::applyColorMode(int colorMode) {
     }
     left_->setColor(kRed);
     right_->setColor(kBlack);
-}
-
-void ColorSwatchRow::takeSwatch(int i, bool left, bool right) {
-    const TColor c = swatch(i)->color();
-    if (left) left_->setColor(c);
-    if (right) right_->setColor(c);
-}
-
-void ColorSwatchRow::pickSwatchColor(int i, Prompts& prompts, int colorMode) {
-    const TColor c = quantizeColor(prompts.chooseColor(swatch(i)->color()), colorMode);
-    swatch(i)->setColor(c);
-    left_->setColor(c);
 }
 
 void ColorSwatchRow::takeSelectedColor(TColor c) {

@@ -2,6 +2,7 @@
 // A clickable colour swatch: the tool bar's eight colour panels and the left/right colour panels.
 #include <QFrame>
 #include <array>
+#include <functional>
 
 #include "platform/Prompts.h"
 #include "show/ColorModes.h"
@@ -41,27 +42,24 @@ namespace ledshow {
 
 // A dialog's eight colour swatches (prefix + "Red", "Black", "Green", "Yellow", "Aqua", "Blue",
 // "Fuchsia", "White") with its overlapping left and right colour indicators (prefix + "CLeft",
-// "CRight"). The colour mode sets the swatches as it sets the main window's colour panels.
+// "CRight"). The colour mode sets the swatches as it sets the main window's colour panels. A press
+// takes a swatch's colour into the indicators (left button left, right button right); a double
+// click picks the swatch's colour in the colour dialog, snapped to the mode, and makes it the left
+// colour; either way colorsChanged() follows.
 class ColorSwatchRow : public QWidget {
     Q_OBJECT
 public:
-    explicit ColorSwatchRow(const QString& prefix, QWidget* parent = nullptr);
+    ColorSwatchRow(const QString& prefix, Prompts& prompts, std::function<int()> colorMode, QWidget* parent = nullptr);
     ColorPanelWidget* swatch(int i) const { return swatches_[size_t(i)]; }
     ColorPanelWidget* left() const { return left_; }
     ColorPanelWidget* right() const { return right_; }
     // The panels' colours and which are enabled in the mode; left red, right black.
     void applyColorMode(int colorMode);
-    // A mouse press on swatch i: the left button gives the left colour, the right button the right.
-    void takeSwatch(int i, bool left, bool right);
-    // A double click on swatch i: the colour dialog from the swatch's colour, snapped to the mode,
-    // becomes the swatch's and the left colour.
-    void pickSwatchColor(int i, Prompts& prompts, int colorMode);
     // The "Color Select" picker's colour: the red swatch's and the left colour.
     void takeSelectedColor(TColor c);
 
 signals:
-    void swatchPressed(int i, bool left, bool right);
-    void swatchDoubleClicked(int i);
+    void colorsChanged();
 
 private:
     std::array<ColorPanelWidget*, kColorPanelCount> swatches_{};
