@@ -94,16 +94,10 @@ TFBorder::TFBorder(SharedState& state, Prompts& prompts, DemoAnimForm& player, Q
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    bDemo_ = new QPushButton("Demo");
-    bDemo_->setObjectName("BDemo");
-    bApply_ = new QPushButton("Apply");
-    bApply_->setObjectName("BApply");
-    bCancel_ = new QPushButton("Cancel");
-    bCancel_->setObjectName("BCancel");
-    for (QPushButton* b : {bDemo_, bApply_, bCancel_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    const DemoApplyCancel b = addDemoApplyCancel(buttons);
+    bDemo_ = b.demo;
+    bApply_ = b.apply;
+    bCancel_ = b.cancel;
     col->addLayout(buttons);
     statusBar_ = new QStatusBar;
     statusBar_->setObjectName("StatusBar");

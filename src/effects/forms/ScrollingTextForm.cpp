@@ -103,6 +103,17 @@ MoveSurface renderMoveSurface(const QFont& font, const QString& text, int height
     return s;
 }
 
+DemoApplyCancel addDemoApplyCancel(QBoxLayout* into) {
+    auto make = [into](const char* caption, const char* name) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        into->addWidget(b);
+        return b;
+    };
+    return {make("Demo", "BDemo"), make("Apply", "BApply"), make("Cancel", "BCancel")};
+}
+
 TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       state_(state),
@@ -185,16 +196,10 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     controls->addWidget(contourBox);
 
     auto* buttons = new QVBoxLayout;
-    bDemo_ = new QPushButton("Demo");
-    bDemo_->setObjectName("BDemo");
-    bApply_ = new QPushButton("Apply");
-    bApply_->setObjectName("BApply");
-    bCancel_ = new QPushButton("Cancel");
-    bCancel_->setObjectName("BCancel");
-    for (QPushButton* b : {bDemo_, bApply_, bCancel_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    const DemoApplyCancel b = addDemoApplyCancel(buttons);
+    bDemo_ = b.demo;
+    bApply_ = b.apply;
+    bCancel_ = b.cancel;
     controls->addLayout(buttons);
     col->addLayout(controls);
 

@@ -11,6 +11,7 @@
 #include "platform/Prompts.h"
 #include "state/SharedState.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -46,6 +47,14 @@ MoveSurface renderMoveSurface(const QFont& font, const QString& text, int height
 
 // A radio group of the items in the box, the first chosen; button ids are the item numbers.
 QButtonGroup* radioGroup(QGroupBox* box, const QStringList& items);
+// The generator dialogs' "Demo", "Apply" and "Cancel" buttons (BDemo, BApply, BCancel) added to
+// `into`; none of them is pressed by Enter.
+struct DemoApplyCancel {
+    QPushButton* demo;
+    QPushButton* apply;
+    QPushButton* cancel;
+};
+DemoApplyCancel addDemoApplyCancel(QBoxLayout* into);
 
 class TFMove : public QDialog {
     Q_OBJECT
