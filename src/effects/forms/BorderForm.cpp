@@ -369,6 +369,7 @@ void TFBorder::BDemoClick() {
 void TFBorder::BApplyClick() {
     if (busy_ || !state_.show.exists || state_.show.image.frameCount() == 0) return;
     startRun();
+    state_.outputImage.zero(0, kPreviewClearBytes);
     applyBorder(state_.show, anim_, uint32_t(range_->first()), uint32_t(range_->last()),
                 [this](uint32_t d, uint32_t n) { progress(d, n); });
     endRun();
