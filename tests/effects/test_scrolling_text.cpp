@@ -120,6 +120,13 @@ TEST(ScrollingText, EmptyTextAndOnePlaneMode) {
     const Frame fr = frame(s, g, {}, 3);
     ASSERT_EQ(fr.px.size(), 18u);
     EXPECT_EQ(fr.columns(), (std::vector<int>{-1, -1, 0, 1, 2, 3}));
+
+    // A one-line strip of 1,000 pixels.
+    const SignGeometry line{1000, 1, 5};
+    const TextStrip t = strip(30, 1);
+    std::vector<int> expect(1000, -1);
+    for (int q = 0; q < 30; ++q) expect[size_t(999 - 500 + q)] = q;
+    EXPECT_EQ(frame(t, line, {}, 500).columns(), expect);
 }
 
 TEST(ScrollingText, StripTakesOnlyTheTextColumnsUpToItsWidth) {
