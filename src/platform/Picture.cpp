@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "platform/Bytes.h"
+#include "platform/FileBytes.h"
 
 namespace ledshow {
 
@@ -327,18 +328,10 @@ PictureResult decodePicture(std::span<const uint8_t> file) {
 }
 
 PictureResult loadPicture(const std::string& path) {
-    std::error_code notRegular;  // a named pipe would block the open below
-    if (!std::filesystem::is_regular_file(path, notRegular)) return refuse("Cannot open \"" + path + "\".");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("Cannot open \"" + path + "\".");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
     // A picture file of more than 1 GB is not one we could show.
-    if (size < 0 || size > (1LL << 30)) return refuse("Cannot read \"" + path + "\".");
-    in.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return refuse("Cannot read \"" + path + "\".");
-    PictureResult r = decodePicture(bytes);
+    FileBytes file = readFileBytes(path, 1ULL << 30);
+    if (!file.ok()) return refuse(file.error);
+    PictureResult r = decodePicture(file.bytes);
     if (!r.ok()) r.error = "\"" + path + "\": " + r.error;
     return r;
 }
