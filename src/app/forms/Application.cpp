@@ -22,6 +22,7 @@
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
+#include "import/forms/GifForm.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
 #include "show/forms/AddTextDialog.h"
@@ -74,6 +75,7 @@ struct Forms::Rest {
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
+    std::unique_ptr<TFGif> gif;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -191,6 +193,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFSwf
 
     // TFGif
+    r.gif = std::make_unique<TFGif>(state, prompts, [&r] { r.demoAnim->showPreviewPlayer(); }, &m);
+    m.connectLauncher(m.actions().loadGif, [&m, &r, &state] {
+        r.gif->exec();
+        m.setCurrentFrame(state.show.current());
+        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
+    });
 
     // TFCopy
     r.copy = std::make_unique<TFCopy>(state, prompts, &m);

@@ -1,0 +1,366 @@
+#include "import/forms/GifForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "import/GifImport.h"
+#include "import/PlayerButtons.h"
+#include "import/forms/GifAnimator.h"
+#include "platform/BusyGuard.h"
+#include "show/forms/FrameRangePicker.h"
+
+namespace ledshow {
+namespace {
+
+QRadioButton* radio(const QString& text, QButtonGroup* group, int id, QVBoxLayout* into) {
+    auto* r = new QRadioButton(text);
+    group->addButton(r, id);
+    into->addWidget(r);
+    return r;
+}
+
+QToolButton* playerButton(const char* name, const QString& hint, QStyle::StandardPixmap icon, QHBoxLayout* into) {
+    auto* b = new QToolButton;
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(QApplication::style()->standardIcon(icon));
+    b->setAutoRaise(true);
+    into->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      state_(state),
+      prompts_(prompts),
+      showPreview_(std::move(showPreview)) {
+    setObjectName("FGif");
+    setWindowTitle("Load GIF Files");
+    auto* col = new QVBoxLayout(this);
+
+    range_ = new FrameRangePicker;
+    range_->setFrameDrawer([this](int f) {
+        return frameToBitmap(state_.show.image, state_.geometry(), static_cast<uint32_t>(std::max(f, 0)));
+    });
+    col->addWidget(range_);
+
+    auto* options = new QHBoxLayout;
+    auto* filterBox = new QGroupBox("Mix Filter : ");
+    filterBox->setObjectName("RGFilter");
+    auto* filterCol = new QVBoxLayout(filterBox);
+    auto* filterGroup = new QButtonGroup(this);
+    linear_ = radio("Linear", filterGroup, 0, filterCol);
+    nonLinear_ = radio("NonLinear", filterGroup, 1, filterCol);
+    linear_->setChecked(true);
+    options->addWidget(filterBox);
+
+    auto* mixCol = new QVBoxLayout;
+    label1_ = new QLabel("Mix Rate Percent");
+    label1_->setObjectName("Label1");
+    tbMix_ = new QSlider(Qt::Horizontal);
+    tbMix_->setObjectName("TBMix");
+    tbMix_->setRange(0, 20);
+    tbMix_->setTickPosition(QSlider::TicksBelow);
+    tbMix_->setPageStep(1);
+    mixCol->addWidget(label1_);
+    mixCol->addWidget(tbMix_);
+    options->addLayout(mixCol, 1);
+
+    auto* typeBox = new QGroupBox("Load Type :");
+    typeBox->setObjectName("RGLoadType");
+    auto* typeCol = new QVBoxLayout(typeBox);
+    auto* typeGroup = new QButtonGroup(this);
+    newMovie_ = radio("New Movie", typeGroup, NewMovie, typeCol);
+    background_ = radio("Background", typeGroup, Background, typeCol);
+    newMovie_->setChecked(true);
+    connect(typeGroup, &QButtonGroup::idClicked, this, [this] { rgLoadTypeClick(); });
+    options->addWidget(typeBox);
+    col->addLayout(options);
+
+    buildPlayer(col);
+
+    auto* buttons = new QHBoxLayout;
+    auto addButton = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    bbLoadgif_ = addButton("BBLoadgif", "Laod");
+    buttons->addStretch();
+    bDemo_ = addButton("BDemo", "Demo");
+    bApply_ = addButton("BApply", "Apply");
+    bCancel_ = addButton("BCancel", "Cancel");
+    connect(bbLoadgif_, &QPushButton::clicked, this, &TFGif::bbLoadgifClick);
+    connect(bDemo_, &QPushButton::clicked, this, &TFGif::bDemoClick);
+    connect(bApply_, &QPushButton::clicked, this, &TFGif::bApplyClick);
+    connect(bCancel_, &QPushButton::clicked, this, &TFGif::reject);
+    col->addLayout(buttons);
+
+    statusBar_ = new QStatusBar;
+    statusBar_->setObjectName("StatusBar");
+    statusBar_->setSizeGripEnabled(false);
+    statusPanel_ = new QLabel;
+    statusBar_->addWidget(statusPanel_, 1);
+    col->addWidget(statusBar_);
+    imageChange();
+}
+
+TFGif::~TFGif() = default;
+
+void TFGif::buildPlayer(QVBoxLayout* into) {
+    auto* box = new QGroupBox;
+    auto* col = new QVBoxLayout(box);
+    image_ = new GifAnimator;
+    col->addWidget(image_, 1);
+    speedBar_ = new QWidget;
+    auto* bar = new QHBoxLayout(speedBar_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    playBtn_ = playerButton("PlayBtn", "Play", QStyle::SP_MediaPlay, bar);
+    stopBtn_ = playerButton("StopBtn", "Stop", QStyle::SP_MediaStop, bar);
+    rewindBtn_ = playerButton("RewindBtn", "Rewind", QStyle::SP_MediaSkipBackward, bar);
+    backBtn_ = playerButton("BackBtn", "Back One Frame", QStyle::SP_MediaSeekBackward, bar);
+    nextBtn_ = playerButton("NextBtn", "Forward One Frame", QStyle::SP_MediaSeekForward, bar);
+    forwardBtn_ = playerButton("ForwardBtn", "Fast Forward", QStyle::SP_MediaSkipForward, bar);
+    stopBtn_->setEnabled(false);
+    rewindBtn_->setEnabled(false);
+    backBtn_->setEnabled(false);
+    bar->addStretch();
+    auto* label2 = new QLabel("Frame:   ");
+    label2->setObjectName("Label2");
+    frameNo_ = new QLabel("%d");
+    frameNo_->setObjectName("FrameNo");
+    bar->addWidget(label2);
+    bar->addWidget(frameNo_);
+    col->addWidget(speedBar_);
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setObjectName("Slider");
+    slider_->setRange(0, 1);
+    slider_->setSingleStep(1);
+    col->addWidget(slider_);
+    into->addWidget(box, 1);
+
+    connect(playBtn_, &QToolButton::clicked, this, [this] {
+        image_->setAnimate(true);
+        updatePlayerButtons();
+    });
+    connect(stopBtn_, &QToolButton::clicked, this, [this] {
+        image_->setAnimate(false);
+        updatePlayerButtons();
+    });
+    connect(rewindBtn_, &QToolButton::clicked, this, [this] { image_->setFrameIndex(0); });
+    connect(backBtn_, &QToolButton::clicked, this,
+            [this] { image_->setFrameIndex(backFrame(image_->frameIndex(), image_->count(), image_->loop())); });
+    connect(nextBtn_, &QToolButton::clicked, this,
+            [this] { image_->setFrameIndex(nextFrame(image_->frameIndex(), image_->count(), image_->loop())); });
+    connect(forwardBtn_, &QToolButton::clicked, this, [this] { image_->setFrameIndex(image_->count() - 1); });
+    connect(slider_, &QSlider::valueChanged, this, &TFGif::sliderChange);
+    connect(image_, &GifAnimator::changed, this, &TFGif::imageChange);
+    connect(image_, &GifAnimator::frameChanged, this, &TFGif::imageFrameChanged);
+    connect(image_, &GifAnimator::started, this, &TFGif::updatePlayerButtons);
+    connect(image_, &GifAnimator::stopped, this, &TFGif::updatePlayerButtons);
+}
+
+void TFGif::updatePlayerButtons() {
+    const PlayerButtons b =
+        ledshow::updatePlayerButtons(image_->count(), image_->frameIndex(), image_->loop(), image_->animate());
+    playBtn_->setEnabled(b.play);
+    stopBtn_->setEnabled(b.stop);
+    rewindBtn_->setEnabled(b.rewind);
+    backBtn_->setEnabled(b.back);
+    nextBtn_->setEnabled(b.next);
+    forwardBtn_->setEnabled(b.forward);
+}
+
+void TFGif::imageChange() {
+    const int count = image_->count();
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setMaximum(std::max(1, count - 1));
+    }
+    frameNo_->setText(QString::number(image_->frameIndex() + 1));
+    updatePlayerButtons();
+    slider_->setEnabled(count > 1);
+    speedBar_->setEnabled(count > 1);
+}
+
+void TFGif::imageFrameChanged() {
+    {
+        const QSignalBlocker block(slider_);
+        slider_->setValue(image_->frameIndex());
+    }
+    frameNo_->setText(QString::number(image_->frameIndex() + 1));
+    updatePlayerButtons();
+}
+
+void TFGif::sliderChange(int value) {
+    image_->setFrameIndex(value);
+    const QSignalBlocker block(slider_);
+    slider_->setValue(image_->frameIndex());
+}
+
+void TFGif::showEvent(QShowEvent* e) {
+    const SignGeometry& g = state_.geometry();
+    const int lastFrame = std::clamp<int64_t>(std::min<int64_t>(state_.show.nav.max, int64_t(state_.show.image.frameCount()) - 1), 0, kMaxFrames);
+    range_->prepare(state_.show.current(), lastFrame, g.width, g.height);
+    newMovie_->setChecked(true);
+    rgLoadTypeClick();
+    tbMix_->setValue(10);
+    QDialog::showEvent(e);
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void TFGif::rgLoadTypeClick() {
+    const bool background = loadType() == Background;
+    range_->setRangeEnabled(background);
+    tbMix_->setEnabled(background);
+    label1_->setEnabled(background);
+}
+
+TFGif::LoadType TFGif::loadType() const { return background_->isChecked() ? Background : NewMovie; }
+MixFilter TFGif::filter() const { return nonLinear_->isChecked() ? MixFilter::NonLinear : MixFilter::Linear; }
+
+void TFGif::bbLoadgifClick() {
+    if (busy_) return;
+    const auto path = prompts_.openFile({"Open", "GIF Files (*.gif)", "gif", initialFolder_});
+    if (path) {
+        initialFolder_ = std::filesystem::path(*path).parent_path().string();
+        QApplication::processEvents();
+        GifLoad load = loadGif(*path);
+        if (!load.ok()) {
+            // The GIF loaded before stays.
+            prompts_.message(load.error, Buttons::Ok, Icon::Warning);
+        } else {
+            if (!load.warning.empty()) prompts_.message(load.warning, Buttons::Ok, Icon::Warning);
+            image_->setImage(nullptr);
+            gif_ = std::move(load.animation);
+        }
+    }
+    image_->setImage(gif_.get());
+    image_->setLoop(gif_ && gif_->loop());
+    if (gif_ && !gif_->empty()) image_->setFrameIndex(0);
+    updatePlayerButtons();
+    if (playBtn_->isEnabled() && speedBar_->isEnabled()) {
+        image_->setAnimate(true);
+        updatePlayerButtons();
+    }
+}
+
+void TFGif::setStatus(const QString& text) { statusPanel_->setText(text); }
+QString TFGif::statusText() const { return statusPanel_->text(); }
+
+bool TFGif::pumpAndAskStop() {
+    // The window repaints and takes Cancel about 30 times a second while a batch runs.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - lastPump_ >= 33) {
+        lastPump_ = now;
+        QApplication::processEvents();
+    }
+    return stopAsked_;
+}
+
+void TFGif::setInputsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{range_, linear_, nonLinear_, tbMix_, newMovie_, background_,
+                                                      bbLoadgif_, bDemo_, bApply_, speedBar_, slider_})
+        w->setEnabled(on);
+    if (on) {
+        rgLoadTypeClick();
+        imageChange();
+    }
+}
+
+bool TFGif::runBatch(bool preview) {
+    const bool background = loadType() == Background;
+    const bool haveFrames = gif_ && !gif_->empty();
+    if (!haveFrames && (background || !preview)) {
+        prompts_.message(kLoadGifFirst, Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    BusyGuard guard(busy_);
+    stopAsked_ = false;
+    lastPump_ = 0;
+    setInputsEnabled(false);
+    image_->setAnimate(false);
+    const SignGeometry& g = state_.geometry();
+    ImportControl control;
+    control.stopRequested = [this] { return pumpAndAskStop(); };
+    control.progress = [this](int percent) {
+        setStatus(QString::fromStdString(progressText(percent)));
+        statusPanel_->repaint();
+    };
+    ImportOutcome outcome;
+    if (preview) {
+        FrameBatch batch = FrameBatch::preview(state_.outputImage, g, state_.show.image.speed());
+        if (!haveFrames) {
+            batch.finish();
+        } else if (background) {
+            outcome = mixGifIntoRange(*gif_, state_.show, range_->first(), range_->last(), tbMix_->value(), filter(),
+                                      &batch, control);
+        } else {
+            outcome = writeGifFrames(*gif_, batch, g, filter(), control);
+        }
+    } else if (background) {
+        outcome = mixGifIntoRange(*gif_, state_.show, range_->first(), range_->last(), tbMix_->value(), filter(),
+                                  nullptr, control);
+    } else {
+        FrameBatch batch = FrameBatch::append(state_.show);
+        outcome = writeGifFrames(*gif_, batch, g, filter(), control);
+    }
+    setInputsEnabled(true);
+    const std::string text = importOutcomeText(outcome, preview);
+    if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
+    return true;
+}
+
+void TFGif::bApplyClick() {
+    if (busy_) return;
+    if (runBatch(false)) accept();
+}
+
+void TFGif::bDemoClick() {
+    if (busy_) return;
+    if (runBatch(true) && showPreview_) showPreview_();
+}
+
+void TFGif::reject() {
+    // Cancel and Esc stop a running batch after its current frame; the dialog stays until it ends.
+    if (busy_) {
+        stopAsked_ = true;
+        return;
+    }
+    image_->setAnimate(false);
+    QDialog::reject();
+}
+
+void TFGif::closeEvent(QCloseEvent* e) {
+    if (busy_) {
+        stopAsked_ = true;
+        e->ignore();
+        return;
+    }
+    image_->setAnimate(false);
+    QDialog::closeEvent(e);
+}
+
+}  // namespace ledshow
