@@ -227,10 +227,12 @@ std::string FrameBatch::fullReason() const {
     return show_ ? "the show would pass its 256 MB capacity." : "the preview would pass its 256 MB capacity.";
 }
 
-std::string importOutcomeText(const ImportOutcome& o, bool preview) {
+std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
     if (!o.cancelled && o.fullReason.empty()) return {};
     const std::string counts = std::to_string(o.done) + " of " + std::to_string(o.total) + " frames";
-    const std::string what = preview ? " were written to the preview" : " were written";
+    const std::string what = target == ImportTarget::Appended  ? " were added"
+                             : target == ImportTarget::Changed ? " were changed"
+                                                               : " were written to the preview";
     if (o.cancelled) return "Stopped: " + counts + what + "; they are kept.";
     return "Only " + counts + what + ": " + o.fullReason;
 }

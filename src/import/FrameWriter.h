@@ -95,6 +95,8 @@ struct ImportOutcome {
     bool cancelled = false;
     std::string fullReason;  // set when the show or the preview ran out of room
 };
-std::string importOutcomeText(const ImportOutcome& o, bool preview);
+// Where the frames went: added to the show, changed in place, or written into the preview.
+enum class ImportTarget { Appended, Changed, Preview };
+std::string importOutcomeText(const ImportOutcome& o, ImportTarget target);
 
 }  // namespace ledshow

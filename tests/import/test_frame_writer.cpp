@@ -183,10 +183,10 @@ TEST(FrameWriter, BatchStopsAtTheLimitAndKeepsWholeFrames) {
     EXPECT_EQ(s.image.frameCount(), 10u);
     EXPECT_EQ(s.image.usedSize(), ShowImage::recordOffset(10, g));
     EXPECT_EQ(batch.fullReason(), "the show would pass its 256 MB capacity.");
-    EXPECT_EQ(importOutcomeText({3, 5, false, batch.fullReason()}, false),
-              "Only 3 of 5 frames were written: the show would pass its 256 MB capacity.");
-    EXPECT_EQ(importOutcomeText({2, 5, true, {}}, false), "Stopped: 2 of 5 frames were written; they are kept.");
-    EXPECT_EQ(importOutcomeText({5, 5, false, {}}, false), "");
+    EXPECT_EQ(importOutcomeText({3, 5, false, batch.fullReason()}, ImportTarget::Appended),
+              "Only 3 of 5 frames were added: the show would pass its 256 MB capacity.");
+    EXPECT_EQ(importOutcomeText({2, 5, true, {}}, ImportTarget::Changed), "Stopped: 2 of 5 frames were changed; they are kept.");
+    EXPECT_EQ(importOutcomeText({5, 5, false, {}}, ImportTarget::Preview), "");
 }
 
 TEST(FrameWriter, PreviewClearsItsAreaAndWritesTheHeader) {

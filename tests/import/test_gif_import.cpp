@@ -40,7 +40,7 @@ TEST(GifImport, NewMovieAppendsEveryFrameStretchedThroughTheToneCurve) {
     FrameBatch batch = FrameBatch::append(s);
     const ImportOutcome o = writeGifFrames(gif, batch, s.geometry, MixFilter::NonLinear);
     EXPECT_EQ(o.done, 2u);
-    EXPECT_EQ(importOutcomeText(o, false), "");
+    EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended), "");
     ASSERT_EQ(s.image.frameCount(), 4u);
     EXPECT_EQ(s.current(), 3);
     auto tone = [](TColor c) { return makeColor(toneCurve(redOf(c)), toneCurve(greenOf(c)), toneCurve(blueOf(c))); };
@@ -116,7 +116,7 @@ TEST(GifImport, BackgroundPreviewAndStopAfterTheCurrentFrame) {
         mixGifIntoRange(gif, s, 1, 5, 20, MixFilter::Linear, &batch, {{}, [&] { return ++asked == 2; }});
     EXPECT_TRUE(o.cancelled);
     EXPECT_EQ(o.done, 2u);
-    EXPECT_EQ(importOutcomeText(o, true), "Stopped: 2 of 5 frames were written to the preview; they are kept.");
+    EXPECT_EQ(importOutcomeText(o, ImportTarget::Preview), "Stopped: 2 of 5 frames were written to the preview; they are kept.");
     EXPECT_EQ(test::frameIds(s), ids);  // the show is unchanged
     EXPECT_EQ(out.at(1), 2);
     EXPECT_EQ(out.at(9), 4);
@@ -139,6 +139,6 @@ TEST(GifImport, AppendStopsAtTheShowsLimit) {
     const ImportOutcome o = writeGifFrames(gif, batch, g, MixFilter::Linear);
     EXPECT_EQ(o.done, 2u);
     EXPECT_EQ(s.image.frameCount(), 5u);
-    EXPECT_EQ(importOutcomeText(o, false), "Only 2 of 4 frames were written: the show would pass its 256 MB capacity.");
+    EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended), "Only 2 of 4 frames were added: the show would pass its 256 MB capacity.");
     EXPECT_EQ(pixelOf(s, 4, 0, 0), kB);
 }

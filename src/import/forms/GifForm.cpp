@@ -307,7 +307,6 @@ bool TFGif::runBatch(bool preview) {
     control.stopRequested = [this] { return pumpAndAskStop(); };
     control.progress = [this](int percent) {
         setStatus(QString::fromStdString(progressText(percent)));
-        statusPanel_->repaint();
     };
     ImportOutcome outcome;
     if (preview) {
@@ -328,7 +327,8 @@ bool TFGif::runBatch(bool preview) {
         outcome = writeGifFrames(*gif_, batch, g, filter(), control);
     }
     setInputsEnabled(true);
-    const std::string text = importOutcomeText(outcome, preview);
+    const std::string text = importOutcomeText(
+        outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
     if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
     return true;
 }
