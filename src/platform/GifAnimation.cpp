@@ -31,12 +31,23 @@ struct CloseGif {
 };
 using GifHandle = std::unique_ptr<GifFileType, CloseGif>;
 
+// giflib's error codes in the words of the message the user reads.
 std::string reasonOf(int code) {
+    switch (code) {
+        case D_GIF_ERR_READ_FAILED:
+        case D_GIF_ERR_EOF_TOO_SOON: return "the file ends too early";
+        case D_GIF_ERR_NOT_GIF_FILE: return "not a GIF file";
+        case D_GIF_ERR_NO_SCRN_DSCR: return "no screen description";
+        case D_GIF_ERR_NO_IMAG_DSCR: return "no picture description";
+        case D_GIF_ERR_NO_COLOR_MAP: return "no colour table";
+        case D_GIF_ERR_WRONG_RECORD: return "an unknown record";
+        case D_GIF_ERR_DATA_TOO_BIG: return "more picture data than the frame holds";
+        case D_GIF_ERR_NOT_ENOUGH_MEM: return "not enough memory";
+        case D_GIF_ERR_IMAGE_DEFECT: return "damaged picture data";
+        default: break;
+    }
     const char* s = GifErrorString(code);
-    std::string why = s ? s : "unknown error";
-    // giflib's texts start with "Failed to ..." or "...": keep them as they are, lower-cased first letter.
-    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
-    return why;
+    return s ? s : "an unknown error";
 }
 
 std::vector<TColor> colorsOf(const ColorMapObject* map) {

@@ -8,7 +8,7 @@ namespace ledshow {
 
 GifAnimator::GifAnimator(QWidget* parent) : QWidget(parent) {
     setObjectName("Image");
-    setMinimumSize(160, 96);
+    setMinimumSize(256, 128);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &GifAnimator::tick);
 }
@@ -17,7 +17,7 @@ void GifAnimator::setImage(GifAnimation* gif) {
     setAnimate(false);
     gif_ = gif;
     index_ = 0;
-    update();
+    renderFrame();
     emit changed();
 }
 
@@ -45,7 +45,7 @@ void GifAnimator::setFrameIndex(int i) {
     if (i == index_) return;
     index_ = i;
     if (animate_) timer_.start(delayMs(index_));
-    update();
+    renderFrame();
     emit frameChanged();
 }
 
@@ -59,13 +59,22 @@ void GifAnimator::tick() {
     if (animate_ && !timer_.isActive()) timer_.start(delayMs(index_));
 }
 
+void GifAnimator::renderFrame() {
+    frame_ = gif_ && !gif_->empty() ? toQImage(gif_->composed(static_cast<size_t>(index_))) : QImage();
+    update();
+}
+
 void GifAnimator::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    if (!gif_ || gif_->empty()) return;
-    const QImage img = toQImage(gif_->composed(static_cast<size_t>(index_)));
+    if (frame_.isNull()) return;
+    const QImage& img = frame_;
+    // Shown as large as a whole zoom factor allows, so each GIF pixel stays one square; a picture
+    // larger than the widget is shrunk to fit.
     QSize size = img.size();
-    if (size.width() > width() || size.height() > height()) size.scale(this->size(), Qt::KeepAspectRatio);
+    const int zoom = std::min(width() / std::max(size.width(), 1), height() / std::max(size.height(), 1));
+    if (zoom >= 1) size *= zoom;
+    else size.scale(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     p.drawImage(target, img);
 }

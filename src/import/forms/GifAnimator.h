@@ -2,6 +2,7 @@
 // Plays a GIF animation in a window: each composed frame stays up for its own delay (0 and 1
 // hundredths play as 100 ms, as browsers do), then the next; without Loop it stops on the last
 // frame. The picture is centred and shrunk to fit when it is larger than the widget.
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,8 +40,12 @@ protected:
 
 private:
     void tick();
+    // The picture of the frame shown, made when the frame changes rather than on every paint, so
+    // repaints during an import leave the animation's composed screen alone.
+    void renderFrame();
 
     GifAnimation* gif_ = nullptr;
+    QImage frame_;
     QTimer timer_;
     int index_ = 0;
     bool animate_ = false;

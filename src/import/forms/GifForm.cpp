@@ -223,6 +223,9 @@ void TFGif::showEvent(QShowEvent* e) {
     newMovie_->setChecked(true);
     rgLoadTypeClick();
     tbMix_->setValue(10);
+    // The pictures take the sign's size: the dialog grows to hold them.
+    layout()->activate();
+    resize(size().expandedTo(sizeHint()));
     QDialog::showEvent(e);
     if (const QScreen* screen = QApplication::primaryScreen()) {
         QRect r = frameGeometry();
@@ -281,7 +284,8 @@ bool TFGif::pumpAndAskStop() {
 }
 
 void TFGif::setInputsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{range_, linear_, nonLinear_, tbMix_, newMovie_, background_,
+    range_->setRangeEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{linear_, nonLinear_, tbMix_, newMovie_, background_,
                                                       bbLoadgif_, bDemo_, bApply_, speedBar_, slider_})
         w->setEnabled(on);
     if (on) {
@@ -301,6 +305,7 @@ bool TFGif::runBatch(bool preview) {
     stopAsked_ = false;
     lastPump_ = 0;
     setInputsEnabled(false);
+    const bool wasPlaying = image_->animate();
     image_->setAnimate(false);
     const SignGeometry& g = state_.geometry();
     ImportControl control;
@@ -327,6 +332,8 @@ bool TFGif::runBatch(bool preview) {
         outcome = writeGifFrames(*gif_, batch, g, filter(), control);
     }
     setInputsEnabled(true);
+    if (wasPlaying) image_->setAnimate(true);
+    updatePlayerButtons();
     const std::string text = importOutcomeText(
         outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
     if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
@@ -349,7 +356,6 @@ void TFGif::reject() {
         stopAsked_ = true;
         return;
     }
-    image_->setAnimate(false);
     QDialog::reject();
 }
 
@@ -359,8 +365,13 @@ void TFGif::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    image_->setAnimate(false);
     QDialog::closeEvent(e);
+}
+
+void TFGif::hideEvent(QHideEvent* e) {
+    // A hidden player has nobody to play for.
+    image_->setAnimate(false);
+    QDialog::hideEvent(e);
 }
 
 }  // namespace ledshow
