@@ -98,3 +98,34 @@ BENCHMARK(BM_GifNewMovie)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace ledshow
+
+namespace ledshow {
+namespace {
+
+// The parts of the import on their own: reading the file, then composing every frame.
+void BM_GifDecodeOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        GifLoad load = decodeGif(gifBytes());
+        benchmark::DoNotOptimize(load.animation.get());
+    }
+}
+BENCHMARK(BM_GifDecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GifComposeOnly(benchmark::State& state) {
+    GifLoad load = decodeGif(gifBytes());
+    for (auto _ : state)
+        for (size_t k = 0; k < load.animation->frameCount(); ++k) benchmark::DoNotOptimize(load.animation->composed(k).pixels.data());
+}
+BENCHMARK(BM_GifComposeOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GifWriteOnly(benchmark::State& state) {
+    const SignGeometry g{kW, kH, 5};
+    const Picture pic(kW, kH, makeColor(1, 2, 3));
+    std::vector<uint8_t> record(g.framePixelBytes());
+    for (auto _ : state)
+        for (int k = 0; k < kFrames; ++k) writeFramePixels(pic, g, {}, record);
+}
+BENCHMARK(BM_GifWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace ledshow

@@ -112,30 +112,59 @@ TColor reduceToColorMode(TColor c) {
 
 TColor selectPlanes(TColor c, OutputColor planes) { return c & planeMask(planes); }
 
-void writeFramePixels(const Picture& source, const SignGeometry& g, const PixelOptions& o,
-                      std::span<uint8_t> pixels) {
-    const int w = g.width, h = g.height, planes = g.planeCount();
+namespace {
+
+// The pixel loop with the plane count and the tint known at compile time: it runs for every pixel
+// of every imported frame.
+template <int Planes, bool Tint, bool Lut>
+void writePlanes(const Picture& source, const SignGeometry& g, const PixelOptions& o,
+                 const std::array<uint8_t, 256>& lut, uint8_t* red) {
+    const int w = g.width, h = g.height, s = std::max(o.sampleScale, 1);
     const size_t plane = g.planeBytes();
-    if (pixels.size() < g.framePixelBytes()) return;
-    const auto lut = channelTable(o.toneCurve, g.colorMode <= 2);
-    const TColor mask = planeMask(o.planes);
-    const int s = std::max(o.sampleScale, 1);
-    uint8_t* red = pixels.data();
     uint8_t* green = red + plane;
     uint8_t* blue = green + plane;
+    const TColor mask = planeMask(o.planes);
+    // Rows of the sign that fall inside the source; the rest read black.
+    const int insideRows = std::clamp((source.height + s - 1) / s, 0, h);
     for (int x = 0; x < w; ++x) {
         const int sx = x * s;
-        const bool columnInside = sx < source.width;
+        const size_t column = static_cast<size_t>(x) * h;
+        const int rows = sx < source.width ? insideRows : 0;
+        const uint32_t* src = rows ? source.pixels.data() + sx : nullptr;
+        const size_t stride = static_cast<size_t>(source.width) * s;
         for (int y = 0; y < h; ++y) {
-            const int sy = y * s;
-            TColor c = columnInside && sy < source.height ? source.at(sx, sy) : kBlack;
-            c = applyGreyTint(c, o.tint);
-            c = makeColor(lut[redOf(c)], lut[greenOf(c)], lut[blueOf(c)]) & mask;
-            const size_t i = static_cast<size_t>(x) * h + y;
-            red[i] = redOf(c);
-            if (planes >= 2) green[i] = greenOf(c);
-            if (planes == 3) blue[i] = blueOf(c);
+            TColor c = y < rows ? src[y * stride] : kBlack;
+            if constexpr (Tint) c = applyGreyTint(c, o.tint);
+            if constexpr (Lut) c = TColor(lut[redOf(c)]) | TColor(lut[greenOf(c)]) << 8 | TColor(lut[blueOf(c)]) << 16;
+            c &= mask;
+            red[column + y] = redOf(c);
+            if constexpr (Planes >= 2) green[column + y] = greenOf(c);
+            if constexpr (Planes == 3) blue[column + y] = blueOf(c);
         }
+    }
+}
+
+}  // namespace
+
+void writeFramePixels(const Picture& source, const SignGeometry& g, const PixelOptions& o,
+                      std::span<uint8_t> pixels) {
+    if (pixels.size() < g.framePixelBytes()) return;
+    const auto lut = channelTable(o.toneCurve, g.colorMode <= 2);
+    const bool tint = o.tint != GreyTint::None;
+    // Linear levels pass unchanged: no table to look up.
+    const bool identity = !o.toneCurve && g.colorMode > 2;
+    uint8_t* red = pixels.data();
+    auto run = [&]<int P, bool T>() {
+        if (identity) writePlanes<P, T, false>(source, g, o, lut, red);
+        else writePlanes<P, T, true>(source, g, o, lut, red);
+    };
+    switch (g.planeCount() * 2 + (tint ? 1 : 0)) {
+        case 2: run.template operator()<1, false>(); break;
+        case 3: run.template operator()<1, true>(); break;
+        case 4: run.template operator()<2, false>(); break;
+        case 5: run.template operator()<2, true>(); break;
+        case 6: run.template operator()<3, false>(); break;
+        default: run.template operator()<3, true>(); break;
     }
 }
 

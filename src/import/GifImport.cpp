@@ -1,8 +1,6 @@
 #include "import/GifImport.h"
 
 #include <algorithm>
-#include <future>
-#include <thread>
 #include <vector>
 
 namespace ledshow {
@@ -23,35 +21,24 @@ ImportOutcome writeGifFrames(GifAnimation& gif, FrameBatch& batch, const SignGeo
     ImportOutcome o;
     o.total = static_cast<uint32_t>(gif.frameCount());
     const PixelOptions options{.toneCurve = filter == MixFilter::NonLinear};
-    // Composing is sequential (each screen builds on the one before); writing a composed frame into
-    // its record is not, so the records are written on the other cores while the next frames are
-    // composed.
-    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::vector<std::future<void>> pending;
-    auto drain = [&pending](size_t keep) {
-        while (pending.size() > keep) {
-            pending.front().get();
-            pending.erase(pending.begin());
-        }
-    };
+    const bool signSized = gif.width() == g.width && gif.height() == g.height;
     for (size_t k = 0; k < gif.frameCount(); ++k) {
         const std::span<uint8_t> record = batch.next();
         if (record.empty()) {
             o.fullReason = batch.fullReason();
             break;
         }
-        Picture frame = gifFrameForSign(gif, k, g.width, g.height);
-        drain(workers - 1);
-        pending.push_back(std::async(std::launch::async, [frame = std::move(frame), g, options, record] {
-            writeFramePixels(frame, g, options, record);
-        }));
+        // A screen of the sign's size goes straight from the composed screen into the record.
+        if (signSized)
+            writeFramePixels(gif.composed(k), g, options, record);
+        else
+            writeFramePixels(stretchPicture(gif.composed(k), g.width, g.height), g, options, record);
         ++o.done;
         if (k + 1 < gif.frameCount() && stopAsked(control)) {
             o.cancelled = true;
             break;
         }
     }
-    drain(0);
     batch.finish();
     return o;
 }
