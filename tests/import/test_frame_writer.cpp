@@ -121,6 +121,14 @@ TEST(FrameWriter, ToneCurveScaleAndPlaneOptions) {
     // Pixel (1, 0) is sampled at (2, 0); blue is cut by Yellow.
     EXPECT_EQ(buf, (std::vector<uint8_t>{125, 0, 249, 19, 0, 0}));
 
+    // The grey tint comes before the curve: grey 60 of (30, 60, 90) in red only, through the tone
+    // curve; Aqua leaves red dark, so a red-only mode writes 0.
+    writeFramePixels(Picture(2, 1, makeColor(30, 60, 90)), g, {.toneCurve = true, .tint = GreyTint::Red}, buf);
+    EXPECT_EQ(buf, (std::vector<uint8_t>{toneCurve(60), toneCurve(60), 0, 0, 0, 0}));
+    std::vector<uint8_t> onOff(2);
+    writeFramePixels(Picture(2, 1, makeColor(200, 200, 200)), {2, 1, 0}, {.tint = GreyTint::Aqua}, onOff);
+    EXPECT_EQ(onOff, (std::vector<uint8_t>{0, 0}));
+
     // A source smaller than the sign reads black outside.
     writeFramePixels(Picture(1, 1, makeColor(50, 60, 70)), g, {}, buf);
     EXPECT_EQ(buf, (std::vector<uint8_t>{50, 0, 60, 0, 70, 0}));
