@@ -142,8 +142,10 @@ private:
         f.width = static_cast<int>(x1 - x0);
         f.height = static_cast<int>(y1 - y0);
         const uint64_t kept = static_cast<uint64_t>(f.width) * static_cast<uint64_t>(f.height);
-        if (decoded_ + kept > kMaxGifDecodedBytes) return fail("more than 256 MB of frames");
-        decoded_ += kept;
+        // Each frame's colour map counts too: 65,535 tiny frames would otherwise hold 64 MB of maps.
+        const uint64_t cost = kept + f.colors.size() * sizeof(TColor);
+        if (decoded_ + cost > kMaxGifDecodedBytes) return fail("more than 256 MB of frames");
+        decoded_ += cost;
         f.indices.assign(kept, 0);
         if (fw == 0 || fh == 0) {
             if (!skipData()) return false;
