@@ -130,6 +130,7 @@ private:
         if (fw < 0 || fh < 0 || fw * fh > kMaxGifPixels) return fail("a frame of more than 16 million pixels");
         GifFrame f;
         f.colors = d.ColorMap ? colorsOf(d.ColorMap) : global_;
+        forgetSavedImages();
         f.transparent = control_.transparent;
         f.disposal = control_.disposal;
         f.delayCs = control_.delayCs;
@@ -177,6 +178,16 @@ private:
             }
         }
         return true;
+    }
+
+    // giflib appends a copy of every image description to its own list, growing it one entry at a
+    // time; we keep our own frames, so its list is emptied after each description is read.
+    void forgetSavedImages() {
+        for (int i = 0; i < gif_->ImageCount; ++i) {
+            GifFreeMapObject(gif_->SavedImages[i].ImageDesc.ColorMap);
+            gif_->SavedImages[i].ImageDesc.ColorMap = nullptr;
+        }
+        gif_->ImageCount = 0;
     }
 
     // A frame without pixels still carries its (empty) picture data.

@@ -195,3 +195,16 @@ TEST(GifDecoder, FileCutInsideTheThirdFrameKeepsTwo) {
     EXPECT_EQ(full.warning, "");
     EXPECT_EQ(test::pictureDiff(load.animation->composed(1), full.animation->composed(1)), "");
 }
+
+TEST(GifDecoder, KeepsAtMost65535Frames) {
+    // A 1 x 1 GIF of 65,536 one-pixel frames, each "clear, 0, end" in 3-bit codes.
+    std::vector<uint8_t> file = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255};
+    const std::vector<uint8_t> frame = {',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
+    for (int i = 0; i < 65536; ++i) file.insert(file.end(), frame.begin(), frame.end());
+    file.push_back(';');
+    GifLoad load = decodeGif(file);
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(load.animation->frameCount(), 65535u);
+    EXPECT_EQ(load.warning, "The GIF file is damaged after frame 65535 (more than 65535 frames): 65535 frames were kept.");
+    EXPECT_EQ(load.animation->composed(65534).at(0, 0), makeColor(255, 0, 0));
+}
