@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/FileBytes.h"
 
@@ -371,7 +372,9 @@ const Picture& GifAnimation::composed(size_t i) {
     return screen_;
 }
 
-GifLoad decodeGif(std::span<const uint8_t> file) {
+namespace {
+
+GifLoad decodeChecked(std::span<const uint8_t> file) {
     Reader reader{file};
     int err = 0;
     GifHandle gif(DGifOpen(&reader, readBytes, &err));
@@ -392,8 +395,20 @@ GifLoad decodeGif(std::span<const uint8_t> file) {
     if (!whole)
         r.warning = "The GIF file is damaged after frame " + std::to_string(kept) + " (" + dec.damage + "): " +
                     std::to_string(kept) + (kept == 1 ? " frame was" : " frames were") + " kept.";
+    else if (kept == 0)
+        r.warning = "The GIF file holds no frames.";
     r.animation = std::make_unique<GifAnimation>(static_cast<int>(w), static_cast<int>(h), std::move(dec.frames), dec.loop);
     return r;
+}
+
+}  // namespace
+
+GifLoad decodeGif(std::span<const uint8_t> file) {
+    try {
+        return decodeChecked(file);
+    } catch (const std::bad_alloc&) {
+        return refuse("There is not enough memory to read this GIF file.");
+    }
 }
 
 GifLoad loadGif(const std::string& path) {

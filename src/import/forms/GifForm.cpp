@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <new>
 
 #include "import/GifImport.h"
 #include "import/PlayerButtons.h"
@@ -307,12 +308,29 @@ bool TFGif::runBatch(bool preview) {
     setInputsEnabled(false);
     const bool wasPlaying = image_->animate();
     image_->setAnimate(false);
-    const SignGeometry& g = state_.geometry();
     ImportControl control;
     control.stopRequested = [this] { return pumpAndAskStop(); };
     control.progress = [this](int percent) {
         setStatus(QString::fromStdString(progressText(percent)));
     };
+    ImportOutcome outcome;
+    try {
+        outcome = runMode(preview, background, haveFrames, control);
+    } catch (const std::bad_alloc&) {
+        // The frames written so far stay out of the show: its header was not touched.
+        outcome.fullReason = "there is not enough memory.";
+    }
+    setInputsEnabled(true);
+    if (wasPlaying) image_->setAnimate(true);
+    updatePlayerButtons();
+    const std::string text = importOutcomeText(
+        outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
+    if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
+    return true;
+}
+
+ImportOutcome TFGif::runMode(bool preview, bool background, bool haveFrames, const ImportControl& control) {
+    const SignGeometry& g = state_.geometry();
     ImportOutcome outcome;
     if (preview) {
         FrameBatch batch = FrameBatch::preview(state_.outputImage, g, state_.show.image.speed());
@@ -331,13 +349,7 @@ bool TFGif::runBatch(bool preview) {
         FrameBatch batch = FrameBatch::append(state_.show);
         outcome = writeGifFrames(*gif_, batch, g, filter(), control);
     }
-    setInputsEnabled(true);
-    if (wasPlaying) image_->setAnimate(true);
-    updatePlayerButtons();
-    const std::string text = importOutcomeText(
-        outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
-    if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
-    return true;
+    return outcome;
 }
 
 void TFGif::bApplyClick() {

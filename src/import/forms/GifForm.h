@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "import/FrameWriter.h"
+#include "import/GifImport.h"
 #include "platform/GifAnimation.h"
 #include "platform/Prompts.h"
 #include "state/SharedState.h"
@@ -66,6 +66,7 @@ private:
     // Runs the chosen mode into the show (Apply) or into the preview (Demo); false when nothing
     // could run (no GIF loaded).
     bool runBatch(bool preview);
+    ImportOutcome runMode(bool preview, bool background, bool haveFrames, const ImportControl& control);
     void setInputsEnabled(bool on);
     void setStatus(const QString& text);
     bool pumpAndAskStop();
