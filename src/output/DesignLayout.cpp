@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/Bytes.h"
+#include "platform/FileWrite.h"
 
 namespace ledshow {
 
@@ -126,29 +127,9 @@ LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& 
 }
 
 std::string saveLayoutFile(const std::string& path, const DesignLayout& layout) {
-    namespace fs = std::filesystem;
     const std::vector<uint8_t> bytes = encodeLayoutFile(layout);
-    const fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return "Cannot write the layout file " + path + ": " + std::strerror(errno);
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return "Cannot write the layout file " + path + ": " + ec.message();
-    }
-    return {};
+    const std::string why = replaceFile(path, bytes);
+    return why.empty() ? why : "Cannot write the layout file " + path + ": " + why;
 }
 
 LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/Bytes.h"
+#include "platform/FileWrite.h"
 
 namespace ledshow {
 
@@ -315,55 +316,6 @@ namespace {
 
 std::string ioError(const std::string& what, const std::string& path) {
     return "Unable to " + what + " " + path + ": " + std::strerror(errno) + ".";
-}
-
-bool writeAll(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// The temporary file beside the target; removed again unless it was renamed into place.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) {
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            path_ = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0;
-    }
-    void keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool kept_ = false;
-};
-
-void syncFolderOf(const std::string& path) {
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::string writeContent(int fd, const std::string& path, const Show& show, const WiringData& wiring,

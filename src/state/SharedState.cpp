@@ -12,11 +12,12 @@ void SharedState::applyColorModeControls() {
     colors.alFuncEnabled = c.alFuncEnabled;
     if (c.alFuncResetToMove) colors.alFuncItem = 0;
     if (c.lightGradient) {
-        colors.lFirstColor = "Red";
-        colors.lLastColor = "Black";
-        // The Light Effects tab fills the light swatches with its gradient from these two.
+        colors.lights.firstItem = GRed;
+        colors.lights.lastItem = GBlack;
+        fillLightGradient(colors.lights);
     } else {
-        colors.lightSwatches = c.lightSwatches;
+        // The current swatch keeps its place; it gives its new colour when next chosen or stepped to.
+        colors.lights.swatches = c.lightSwatches;
     }
     colors.foreSwatches = c.foreSwatches;
     colors.backSwatches = c.backSwatches;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/LightColors.h"
 #include "message/MessageState.h"
 #include "output/DesignLayout.h"
 #include "platform/SerialPort.h"
@@ -29,17 +30,17 @@ struct ColorState {
     TColor colorSelect = kRed;  // the "Color Select" picker's value
     std::array<TColor, kColorPanelCount> panels = kStandardPanelColors;
     std::array<bool, kColorPanelCount> panelEnabled{};
-    TColor light = kRed;
+    // The Light Effects tab: the light colour with its swatch row and stepping, and the two
+    // colours of auto move and fade with their swatch rows.
+    LightColors lights;
     TColor autoFore = kRed;
     TColor autoBack = kBlack;
-    int lightIndex = 0, foreIndex = 0, backIndex = 1;  // the swatch captioned "="
-    std::array<TColor, 24> lightSwatches{};
+    int foreIndex = 0, backIndex = 1;  // the swatch captioned "="
     std::array<TColor, 8> foreSwatches{};
     std::array<TColor, 8> backSwatches{};
     bool lColorModeEnabled = false;
     bool alFuncEnabled = false;
     int alFuncItem = 0;
-    std::string lFirstColor, lLastColor;
 };
 
 class SharedState {

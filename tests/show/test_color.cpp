@@ -89,8 +89,10 @@ TEST(SharedState, ApplyColorModeControlsResetsTheDrawingColours) {
     st.applyColorModeControls();
     EXPECT_EQ(st.colors.left, kRed);
     EXPECT_EQ(st.colors.right, kBlack);
-    EXPECT_EQ(st.colors.lFirstColor, "Red");
-    EXPECT_EQ(st.colors.lLastColor, "Black");
+    EXPECT_EQ(st.colors.lights.firstItem, GRed);
+    EXPECT_EQ(st.colors.lights.lastItem, GBlack);
+    EXPECT_EQ(st.colors.lights.swatches[0], kRed);  // the gradient from red to black
+    EXPECT_EQ(st.colors.lights.swatches[23], kBlack);
     EXPECT_EQ(st.colors.panels[PGreen], 0xB4u);
 }
 

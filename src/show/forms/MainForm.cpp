@@ -113,10 +113,10 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
     state_.show.frameCount = 1;
     state_.show.nav = {};
     state_.canvasZoom = 1;
-    state_.colors.light = kRed;
+    state_.colors.lights.light = state_.colors.lights.directionColor = kRed;
+    state_.colors.lights.current = 0;
     state_.colors.autoFore = kRed;
     state_.colors.autoBack = kBlack;
-    state_.colors.lightIndex = 0;
     state_.colors.foreIndex = 0;
     state_.colors.backIndex = 1;
     imageScroll_->setRange(0, 0);
