@@ -28,6 +28,7 @@ struct ColorState {
     TColor right = kBlack;
     TColor pen = kRed;
     TColor colorSelect = kRed;  // the "Color Select" picker's value
+    TColor colorDialog = kBlack;  // the colour the main window's colour dialog last held
     std::array<TColor, kColorPanelCount> panels = kStandardPanelColors;
     std::array<bool, kColorPanelCount> panelEnabled{};
     // The Light Effects tab: the light colour with its swatch row and stepping, and the two
@@ -36,8 +37,8 @@ struct ColorState {
     TColor autoFore = kRed;
     TColor autoBack = kBlack;
     int foreIndex = 0, backIndex = 1;  // the swatch captioned "="
-    std::array<TColor, 8> foreSwatches{};
-    std::array<TColor, 8> backSwatches{};
+    std::array<TColor, 8> foreSwatches = kStandardPanelColors;
+    std::array<TColor, 8> backSwatches = kStandardPanelColors;
     bool lColorModeEnabled = false;
     bool alFuncEnabled = false;
     int alFuncItem = 0;

@@ -6,6 +6,7 @@
 #include "app/forms/AboutBox.h"
 #include "effects/forms/BorderForm.h"
 #include "effects/forms/ScrollingTextForm.h"
+#include "effects/forms/LightEffectsTab.h"
 #include "output/LiveMode.h"
 #include "output/forms/ComPorts.h"
 #include "output/forms/SoundActivityPanel.h"
@@ -55,6 +56,7 @@ struct Forms::Rest {
     std::unique_ptr<LiveMode> live;
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
     MainCanvas* canvas = nullptr;  // owned by the main window
+    LightEffectsTab* lightEffects = nullptr;  // lives in the main window's tab page
     std::unique_ptr<TFAddText> addText;
     std::unique_ptr<AboutBox> about;
     // What New, Open and sign setup call in other windows; each window fills its own hooks.
@@ -123,6 +125,9 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
         r.canvas->discardFloating();
         ShowHooks::call(replaced);
     };
+    // The main window's Light Effects tab.
+    r.lightEffects = new LightEffectsTab(m, prompts);
+    r.lightEffects->useShowHooks(r.showHooks);
 
     // TFAddText
     r.addText = std::make_unique<TFAddText>(state, &m);

@@ -258,6 +258,7 @@ void MainForm::panelPressed(int i, bool left, bool right) {
 void MainForm::panelDoubleClicked(int i) {
     // The dialog's result is not tested: after Cancel the panel's own colour is taken.
     const TColor c = quantizeColor(prompts_.chooseColor(state_.colors.panels[i]), state_.geometry().colorMode);
+    state_.colors.colorDialog = c;
     state_.colors.panels[i] = c;
     state_.colors.left = c;
     showColors();
