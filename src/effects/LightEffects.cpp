@@ -1,7 +1,10 @@
 #include "effects/LightEffects.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "effects/Raster.h"
 #include "platform/Picture.h"
@@ -61,9 +64,13 @@ struct Grid {
 
 Grid signGrid(std::span<TColor> cells, const SignGeometry& g) { return {cells.data(), g.width, g.height}; }
 
-TColor scaleChannels(TColor c, int num) {
-    auto ch = [num](uint8_t v) { return static_cast<uint8_t>(std::min(255, v * num / 100)); };
-    return makeColor(ch(redOf(c)), ch(greenOf(c)), ch(blueOf(c)));
+// Brighten (105 %, held at 255) or darken (95 %) every channel of every cell, through a table.
+void scaleCells(Grid& g, int percent) {
+    std::array<uint8_t, 256> t{};
+    for (int v = 0; v < 256; ++v) t[static_cast<size_t>(v)] = static_cast<uint8_t>(std::min(255, v * percent / 100));
+    for (int x = 0; x < g.w; ++x)
+        for (TColor* p = g.col(x); p != g.col(x) + g.h; ++p)
+            *p = makeColor(t[redOf(*p)], t[greenOf(*p)], t[blueOf(*p)]);
 }
 
 // ---- moving by s ----
@@ -173,36 +180,47 @@ void slant(Grid& g, int effect, int s, TColor light) {
 
 // ---- blending ----
 
+// Column dst := blend(dst, src) in every row; src off the grid is dst itself (the blend then
+// keeps the colour).
+void blendColumn(Grid& g, int dst, int src) {
+    if (src < 0 || src >= g.w) return;
+    TColor* d = g.col(dst);
+    const TColor* q = g.col(src);
+    for (int y = 0; y < g.h; ++y) d[y] = blendColor(d[y], q[y]);
+}
+
 void shrink(Grid& g) {
-    // Each cell takes a quarter of its outer neighbour, from the centre outward.
+    // Each cell takes a quarter of its outer neighbour, from the centre outward, so every read sees
+    // the neighbour unchanged.
     const int W = g.w, H = g.h;
-    for (int y = 0; y < H; ++y)
-        for (int i = 0; i < (W - 1) / 2; ++i) {
-            const int r = W / 2 + i, l = W / 2 - 1 - i;
-            g.set(r, y, blendColor(g.get(r, y), g.get(r + 1, y)));
-            g.set(l, y, blendColor(g.get(l, y), g.get(l - 1, y)));
-        }
-    for (int x = 0; x < W; ++x)
+    for (int i = 0; i < (W - 1) / 2; ++i) {
+        blendColumn(g, W / 2 + i, W / 2 + i + 1);
+        blendColumn(g, W / 2 - 1 - i, W / 2 - 2 - i);
+    }
+    for (int x = 0; x < W; ++x) {
+        TColor* c = g.col(x);
         for (int j = 0; j < (H - 1) / 2; ++j) {
             const int b = H / 2 + j, t = H / 2 - 1 - j;
-            g.set(x, b, blendColor(g.get(x, b), g.get(x, b + 1)));
-            g.set(x, t, blendColor(g.get(x, t), g.get(x, t - 1)));
+            c[b] = blendColor(c[b], c[b + 1]);
+            if (t - 1 >= 0) c[t] = blendColor(c[t], c[t - 1]);
         }
+    }
 }
 
 void grow(Grid& g) {
     // Each cell takes a quarter of its inner neighbour, from the edges inward.
     const int W = g.w, H = g.h;
-    for (int x = 0; x < W; ++x)
+    for (int x = 0; x < W; ++x) {
+        TColor* c = g.col(x);
         for (int j = 0; j < (H - 1) / 2; ++j) {
-            g.set(x, H - 1 - j, blendColor(g.get(x, H - 1 - j), g.get(x, H - 2 - j)));
-            g.set(x, j, blendColor(g.get(x, j), g.get(x, j + 1)));
+            c[H - 1 - j] = blendColor(c[H - 1 - j], c[H - 2 - j]);
+            c[j] = blendColor(c[j], c[j + 1]);
         }
-    for (int y = 0; y < H; ++y)
-        for (int i = 0; i < (W - 1) / 2; ++i) {
-            g.set(W - 1 - i, y, blendColor(g.get(W - 1 - i, y), g.get(W - 2 - i, y)));
-            g.set(i, y, blendColor(g.get(i, y), g.get(i + 1, y)));
-        }
+    }
+    for (int i = 0; i < (W - 1) / 2; ++i) {
+        blendColumn(g, W - 1 - i, W - 2 - i);
+        blendColumn(g, i, i + 1);
+    }
 }
 
 // ---- rings ----
@@ -214,10 +232,9 @@ void rings(Grid& g, int effect, TColor light) {
     const int q = H < W ? H : W;
     auto sample = [&](int k) { return H < W ? g.get(W / 2 - 1, k) : g.get(k, H / 2 - 1); };
     Picture sq(q, q, 0x00FFFFFF);
-    const bool rect = effect == 24 || effect == 25;
-    auto shape = [&](int l, int t, int r, int b, TColor c) {
-        rect ? fillRectangle(sq, {l, t, r, b}, c) : fillEllipse(sq, {l, t, r, b}, c);
-    };
+    const Shape::Kind kind = effect == 24 || effect == 25 ? Shape::Kind::Rectangle : Shape::Kind::Ellipse;
+    std::vector<Shape> shapes;
+    auto shape = [&](int l, int t, int r, int b, TColor c) { shapes.push_back({kind, {l, t, r, b}, c}); };
     auto ring = [&](int k, TColor c) { shape(-k, -k, q + k, q + k, c); };
     const bool inward = effect == 16 || effect == 22 || effect == 24;
 
@@ -243,9 +260,12 @@ void rings(Grid& g, int effect, TColor light) {
         for (int k = 1; k <= q / 2 - 1; ++k) shape(k, k, q - k, q - k, sample(k + 1));
         shape(q / 2 - 2, q / 2 - 2, q / 2 + 2, q / 2 + 2, light);
     }
+    paintShapes(sq, shapes);
     const Picture t = stretchPicture(sq, W, H);
-    for (int x = 0; x < W; ++x)
-        for (int y = 0; y < H; ++y) g.set(x, y, t.at(x, y));
+    for (int x = 0; x < W; ++x) {
+        TColor* c = g.col(x);
+        for (int y = 0; y < H; ++y) c[y] = t.at(x, y);
+    }
 }
 
 // ---- splits ----
@@ -344,10 +364,7 @@ void transformLightEffect(std::span<TColor> cells, const SignGeometry& gm, int e
         case 8: case 9: moveVertically(g, effect, bound(H / 4), light); break;
         case 12: case 13: crossRows(g, effect, bound(W / 2), light); break;
         case 18: case 19: case 20: case 21: slant(g, effect, bound(H / 2), light); break;
-        case 4: case 5:
-            for (int x = 0; x < W; ++x)
-                for (TColor* p = g.col(x); p != g.col(x) + H; ++p) *p = scaleChannels(*p, effect == 4 ? 105 : 95);
-            break;
+        case 4: case 5: scaleCells(g, effect == 4 ? 105 : 95); break;
         case 10: shrink(g); break;
         case 11: grow(g); break;
         case 16: case 17: case 22: case 23: case 24: case 25: rings(g, effect, light); break;
@@ -423,6 +440,23 @@ namespace {
 
 // Opens a block for the run's frames (as many as fit), has `frame(i)` fill the cells for each,
 // stores it, and closes the block early when the caller stops.
+// Store and reload for a frame whose cells all hold one colour: the planes are filled at once and
+// the cells take the colour as the frame keeps it.
+void storeUniformFrame(Show& show, std::span<TColor> cells, uint32_t k, TColor colour) {
+    const SignGeometry& g = show.geometry;
+    show.nav.setPosition(static_cast<int32_t>(k));
+    show.modified = true;
+    const auto px = show.image.framePixels(k, g);
+    const uint32_t plane = g.planeBytes();
+    const uint8_t channels[3] = {redOf(colour), greenOf(colour), blueOf(colour)};
+    for (int i = 0; i < g.planeCount(); ++i) std::memset(px.data() + i * plane, channels[i], plane);
+    show.image.markWritten(static_cast<size_t>(px.data() - show.image.data()) + px.size());
+    const TColor kept = colour & (g.planeCount() == 1 ? 0xFFu : g.planeCount() == 2 ? 0xFFFFu : 0xFFFFFFu);
+    Grid grid = signGrid(cells, g);
+    grid.fillColumns(0, grid.w, kept);
+}
+
+// `frame(i)` fills the cells for frame i; it returns the colour when every cell holds that one.
 template <class FillFrame>
 AutoRunResult runBlock(Show& show, std::span<TColor> cells, uint32_t wanted, const AutoFrameDone& done,
                        FillFrame frame) {
@@ -437,8 +471,11 @@ AutoRunResult runBlock(Show& show, std::span<TColor> cells, uint32_t wanted, con
         return res;
     }
     for (uint32_t i = 0; i < n; ++i) {
-        frame(i);
-        storeEffectFrame(show, cells, static_cast<uint32_t>(first) + i);
+        const uint32_t k = static_cast<uint32_t>(first) + i;
+        if (const std::optional<TColor> uniform = frame(i))
+            storeUniformFrame(show, cells, k, *uniform);
+        else
+            storeEffectFrame(show, cells, k);
         ++res.made;
         if (done && !done() && i + 1 < n) {
             res.stopped = true;
@@ -458,7 +495,7 @@ AutoRunResult runAutoMove(Show& show, std::span<TColor> cells, AutoMoveMode mode
     Grid g = signGrid(cells, show.geometry);
     const int W = g.w, H = g.h, c = p.step, k = p.length;
     g.fillColumns(0, W, back);
-    return runBlock(show, cells, static_cast<uint32_t>(p.frames), done, [&](uint32_t) {
+    return runBlock(show, cells, static_cast<uint32_t>(p.frames), done, [&](uint32_t) -> std::optional<TColor> {
         for (int l = 0; l < p.areas; ++l) {
             switch (mode) {
                 case AutoMoveMode::RightToLeft:
@@ -483,6 +520,7 @@ AutoRunResult runAutoMove(Show& show, std::span<TColor> cells, AutoMoveMode mode
                     break;
             }
         }
+        return std::nullopt;
     });
 }
 
@@ -490,17 +528,17 @@ AutoRunResult runAutoFade(Show& show, std::span<TColor> cells, int step, TColor 
                           const AutoFrameDone& done) {
     if (!signReady(show)) return {};
     step = std::max(step, 1);
-    Grid g = signGrid(cells, show.geometry);
     const int dr = redOf(fore) - redOf(back), dg = greenOf(fore) - greenOf(back), db = blueOf(fore) - blueOf(back);
     TColor colour = back;
     return runBlock(show, cells, static_cast<uint32_t>(autoFadeFrames(step)), done, [&](uint32_t i) {
-        g.fillColumns(0, g.w, colour);
+        const TColor shown = colour;
         // The next frame's colour: the difference times r / 256, truncated toward zero, so the run
         // starts with two frames of the background colour and stays short of the foreground.
         const int r = static_cast<int>(i) * step;
         colour = makeColor(static_cast<uint8_t>(redOf(back) + dr * r / 256),
                            static_cast<uint8_t>(greenOf(back) + dg * r / 256),
                            static_cast<uint8_t>(blueOf(back) + db * r / 256));
+        return std::optional<TColor>(shown);
     });
 }
 

@@ -7,16 +7,21 @@
 // inscribed in the box). Boxes may reach past the picture on any side; only pixels of the picture
 // are written. An empty box paints nothing.
 #include <cstdint>
+#include <span>
 
 #include "platform/Picture.h"
 #include "platform/TColor.h"
 
 namespace ledshow {
 
-// Per channel (75 x a + 25 x b) div 100: three parts of a, one part of b.
+// Per channel (75 x a + 25 x b) div 100, which is (3 x a + b) div 4: three parts of a, one of b.
+// The three channels are worked side by side in 16-bit lanes of one 64-bit word.
 constexpr TColor blendColor(TColor a, TColor b) {
-    auto ch = [](uint32_t x, uint32_t y) { return static_cast<uint8_t>((75 * x + 25 * y) / 100); };
-    return makeColor(ch(redOf(a), redOf(b)), ch(greenOf(a), greenOf(b)), ch(blueOf(a), blueOf(b)));
+    auto spread = [](TColor c) {
+        return uint64_t(c & 0xFF) | (uint64_t(c & 0xFF00) << 8) | (uint64_t(c & 0xFF0000) << 16);
+    };
+    const uint64_t s = ((3 * spread(a) + spread(b)) >> 2) & 0x000000FF00FF00FFull;
+    return static_cast<TColor>((s & 0xFF) | ((s >> 8) & 0xFF00) | ((s >> 16) & 0xFF0000));
 }
 
 struct Box {
@@ -25,5 +30,14 @@ struct Box {
 
 void fillRectangle(Picture& picture, Box box, uint32_t color);
 void fillEllipse(Picture& picture, Box box, uint32_t color);
+
+// A list of filled shapes painted in order, later ones over earlier ones: the same picture as
+// filling each in turn, but every pixel is written once.
+struct Shape {
+    enum class Kind { Rectangle, Ellipse } kind = Kind::Rectangle;
+    Box box;
+    uint32_t color = 0;
+};
+void paintShapes(Picture& picture, std::span<const Shape> shapes);
 
 }  // namespace ledshow

@@ -365,10 +365,13 @@ Picture stretchPicture(const Picture& source, int w, int h) {
     if (w <= 0 || h <= 0) return Picture();
     Picture out(w, h);
     if (source.empty()) return out;
+    // The source column of each target column, worked out once instead of per pixel.
+    std::vector<int> sx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) sx[static_cast<size_t>(x)] = static_cast<int>(static_cast<int64_t>(x) * source.width / w);
     for (int y = 0; y < h; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y) * source.height / h);
-        for (int x = 0; x < w; ++x)
-            out.set(x, y, source.at(static_cast<int>(static_cast<int64_t>(x) * source.width / w), sy));
+        const uint32_t* from = &source.pixels[static_cast<size_t>(y * int64_t(source.height) / h) * source.width];
+        uint32_t* to = &out.pixels[static_cast<size_t>(y) * w];
+        for (int x = 0; x < w; ++x) to[x] = from[sx[static_cast<size_t>(x)]];
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "effects/Raster.h"
 
@@ -32,6 +33,12 @@ TEST(BlendColor, ThreePartsOfTheFirstOnePartOfTheSecondPerChannel) {
     EXPECT_EQ(blendColor(makeColor(200, 0, 255), makeColor(0, 200, 255)), makeColor(150, 50, 255));
     EXPECT_EQ(blendColor(makeColor(1, 3, 99), makeColor(0, 0, 0)), makeColor(0, 2, 74));
     EXPECT_EQ(blendColor(0x00ABCDEF, 0x00ABCDEF), 0x00ABCDEFu);  // a colour blended with itself stays
+    // Every channel pair against the formula.
+    for (uint32_t a = 0; a < 256; a += 3)
+        for (uint32_t b = 0; b < 256; ++b)
+            ASSERT_EQ(blendColor(makeColor(uint8_t(a), uint8_t(b), uint8_t(255 - a)), makeColor(uint8_t(b), uint8_t(a), uint8_t(b))),
+                      makeColor(uint8_t((75 * a + 25 * b) / 100), uint8_t((75 * b + 25 * a) / 100),
+                                uint8_t((75 * (255 - a) + 25 * b) / 100)));
 }
 
 TEST(Raster, SmallShapesByThePixelCentreRule) {
@@ -67,6 +74,26 @@ TEST(Raster, EllipsesMatchTheRuleAndClipOnEverySide) {
             for (int x = 0; x < p.width; ++x)
                 ASSERT_EQ(p.at(x, y), centreInEllipse(b, x, y) ? 5u : 0xEEu)
                     << "box " << b.left << "," << b.top << "," << b.right << "," << b.bottom << " at " << x << "," << y;
+    }
+}
+
+TEST(Raster, ShapeListsPaintAsFillingEachInTurn) {
+    // Rings, overlapping and disjoint shapes alike: the later shape wins wherever shapes overlap.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-6, 26), count(1, 12), kind(0, 1);
+    for (int n = 0; n < 300; ++n) {
+        std::vector<Shape> shapes;
+        const int k = count(rng);
+        for (int i = 0; i < k; ++i)
+            shapes.push_back({kind(rng) ? Shape::Kind::Ellipse : Shape::Kind::Rectangle,
+                              {coord(rng), coord(rng), coord(rng), coord(rng)}, uint32_t(i + 1)});
+        if (n % 3 == 0)  // nested rings as the effects draw them
+            for (int i = 0; i < 9; ++i) shapes.push_back({Shape::Kind::Ellipse, {i, i, 20 - i, 20 - i}, uint32_t(50 + i)});
+        Picture painted(19, 17, 0xEE), filled(19, 17, 0xEE);
+        paintShapes(painted, shapes);
+        for (const Shape& s : shapes)
+            s.kind == Shape::Kind::Ellipse ? fillEllipse(filled, s.box, s.color) : fillRectangle(filled, s.box, s.color);
+        ASSERT_EQ(painted.pixels, filled.pixels) << "list " << n;
     }
 }
 
