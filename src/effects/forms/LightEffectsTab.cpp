@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "effects/forms/EffectPictures.h"
+#include "effects/forms/FramePreview.h"
 #include "effects/forms/SwatchPanel.h"
 #include "platform/BusyGuard.h"
 #include "show/Color.h"
@@ -30,7 +31,8 @@ namespace ledshow {
 namespace {
 
 const char* const kEffectKeys = "ADWSFB";
-const char* const kPaletteFilter = "Palette files (*.[pP][aA][lL])";
+// Qt's file dialog matches name filters in any case, so this also lists ".PAL" files.
+const char* const kPaletteFilter = "Palette files (*.pal)";
 
 struct RadioGroup {
     QGroupBox* box;
@@ -120,7 +122,15 @@ LightEffectsTab::LightEffectsTab(MainForm& main, Prompts& prompts)
     groups->addWidget(buildManualEffects());
     groups->addWidget(buildAutoEffects(), 1);
     col->addLayout(groups);
+    preview_ = new FramePreview(state_);
+    col->addWidget(preview_);
     static_cast<QVBoxLayout*>(main.tabPage(1)->layout())->insertWidget(0, this);
+    // Whatever redraws the canvas redraws the preview too.
+    main.renderCanvas = [this, render = main.renderCanvas] {
+        if (render) render();
+        preview_->updateGeometry();
+        preview_->update();
+    };
 
     qApp->installEventFilter(this);
     main.addCloseGuard([this] { return !busy_; });

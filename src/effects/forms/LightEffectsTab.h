@@ -24,6 +24,7 @@ class QToolButton;
 
 namespace ledshow {
 
+class FramePreview;
 class MainForm;
 class SharedState;
 class SwatchPanel;
@@ -113,6 +114,7 @@ private:
     std::array<SwatchPanel*, 8> bc_{};
     QButtonGroup* alFunc_ = nullptr;
     QPushButton* autoApply_ = nullptr;
+    FramePreview* preview_ = nullptr;
 };
 
 }  // namespace ledshow

@@ -29,6 +29,10 @@ void SwatchPanel::paintEvent(QPaintEvent* e) {
     QFont f = font();
     f.setBold(true);
     p.setFont(f);
+    // A thin halo of the other colour keeps the caption readable on any swatch.
+    p.setPen(captionBlack_ ? Qt::white : Qt::black);
+    for (QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+        p.drawText(rect().translated(d), Qt::AlignCenter, caption_);
     p.setPen(captionBlack_ ? Qt::black : Qt::white);
     p.drawText(rect(), Qt::AlignCenter, caption_);
 }
