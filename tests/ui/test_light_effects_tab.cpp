@@ -69,6 +69,7 @@ TEST_F(LightTabTest, KeysRunTheButtonsEffectsOnThisTabOnly) {
     setUpSign(8, 6, 5);
     EXPECT_TRUE(tab->isEnabled());
     state.editBuffer[0] = makeColor(1, 2, 3);
+    state.backBuffer[3] = 0x00ABCDEF;  // the canvas clipboard: no press touches it
     auto* edit = new QLineEdit(w.tabPage(1));
     w.tabPage(1)->layout()->addWidget(edit);
     edit->setFocus();
@@ -80,6 +81,7 @@ TEST_F(LightTabTest, KeysRunTheButtonsEffectsOnThisTabOnly) {
     EXPECT_EQ(state.editBuffer[1], makeColor(1, 2, 3));  // button 4 of "Move": down by one
     EXPECT_EQ(state.editBuffer[0], kRed);
     EXPECT_EQ(w.lightEffectsFrameNumber(), "1");
+    EXPECT_EQ(state.backBuffer[3], 0x00ABCDEFu);
     EXPECT_TRUE(state.show.modified);
 
     // "Slant": the fourth button now carries effect 21; "B" the sixth (23).
