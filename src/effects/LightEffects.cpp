@@ -441,8 +441,9 @@ namespace {
 // Opens a block for the run's frames (as many as fit), has `frame(i)` fill the cells for each,
 // stores it, and closes the block early when the caller stops.
 // Store and reload for a frame whose cells all hold one colour: the planes are filled at once and
-// the cells take the colour as the frame keeps it.
-void storeUniformFrame(Show& show, std::span<TColor> cells, uint32_t k, TColor colour) {
+// the cells take the colour as the frame keeps it (only where someone looks at them: after every
+// frame while a caller follows the run, else after the last).
+void storeUniformFrame(Show& show, std::span<TColor> cells, uint32_t k, TColor colour, bool showCells) {
     const SignGeometry& g = show.geometry;
     show.nav.setPosition(static_cast<int32_t>(k));
     show.modified = true;
@@ -451,6 +452,7 @@ void storeUniformFrame(Show& show, std::span<TColor> cells, uint32_t k, TColor c
     const uint8_t channels[3] = {redOf(colour), greenOf(colour), blueOf(colour)};
     for (int i = 0; i < g.planeCount(); ++i) std::memset(px.data() + i * plane, channels[i], plane);
     show.image.markWritten(static_cast<size_t>(px.data() - show.image.data()) + px.size());
+    if (!showCells) return;
     const TColor kept = colour & (g.planeCount() == 1 ? 0xFFu : g.planeCount() == 2 ? 0xFFFFu : 0xFFFFFFu);
     Grid grid = signGrid(cells, g);
     grid.fillColumns(0, grid.w, kept);
@@ -473,7 +475,7 @@ AutoRunResult runBlock(Show& show, std::span<TColor> cells, uint32_t wanted, con
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t k = static_cast<uint32_t>(first) + i;
         if (const std::optional<TColor> uniform = frame(i))
-            storeUniformFrame(show, cells, k, *uniform);
+            storeUniformFrame(show, cells, k, *uniform, done || i + 1 == n);
         else
             storeEffectFrame(show, cells, k);
         ++res.made;
