@@ -1,0 +1,509 @@
+#include "platform/VideoReader.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+#include <libavutil/log.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ledshow {
+
+namespace {
+
+// Only local files, and only containers that hold video (wav and mp3 so that a sound file is told
+// apart from a damaged video): playlists and network protocols could make a file fetch others.
+constexpr const char* kProtocols = "file";
+constexpr const char* kFormats =
+    "mpeg,mpegts,mpegvideo,m4v,avi,asf,matroska,webm,mov,mp4,flv,ogg,h264,hevc,mjpeg,nut,dv,yuv4mpegpipe,"
+    "wav,mp3";
+// Damaged files can yield an endless run of undecodable packets; give up after this many in a row.
+constexpr int kMaxBadPacketsInARow = 200;
+// A seek that lands after the frame asked for is retried from earlier key frames this many times
+// before decoding starts again at the beginning of the file.
+constexpr int kSeekRetries = 3;
+constexpr int64_t kMaxFrames = 200'000'000;
+
+struct FormatOptions {
+    AVDictionary* dict = nullptr;
+    FormatOptions() {
+        av_dict_set(&dict, "protocol_whitelist", kProtocols, 0);
+        av_dict_set(&dict, "format_whitelist", kFormats, 0);
+    }
+    ~FormatOptions() { av_dict_free(&dict); }
+};
+
+bool openFormat(AVFormatContext*& format, const std::string& path) {
+    FormatOptions options;
+    if (avformat_open_input(&format, path.c_str(), nullptr, &options.dict) < 0) return false;
+    return avformat_find_stream_info(format, nullptr) >= 0;
+}
+
+void quietLibraries() {
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_FATAL);  // damaged files are reported to the user, not on stderr
+        return true;
+    }();
+    (void)quiet;
+}
+
+// One decoded frame (or why there is none) and its number.
+struct Slot {
+    AVFrame* frame = av_frame_alloc();
+    ReadStatus status = ReadStatus::End;
+    int64_t number = -1;
+    std::string error;
+    bool valid = false;
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() { av_frame_free(&frame); }
+    void clear() {
+        av_frame_unref(frame);
+        valid = false;
+        error.clear();
+    }
+};
+
+}  // namespace
+
+struct VideoReader::Impl {
+    std::string name;
+    AVFormatContext* format = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    SwsContext* sws = nullptr;
+    AVFrame* last = av_frame_alloc();     // the frame nextFrame gave last
+    AVFrame* cropped = av_frame_alloc();  // a reference to it with the crop window applied
+    Picture whole;                        // an RGB frame's window before it is stretched
+    int stream = -1;
+    int width = 0, height = 0;
+    double rate = 25;
+    int64_t count = 0;
+
+    // The frame index. With time stamps, times[i] is frame i's presentation time (stream time base)
+    // and a decoded frame is known by its time stamp; without, frames are counted from the start.
+    bool timed = false;
+    std::vector<int64_t> times;
+    struct Key {
+        int64_t number;
+        int64_t seekTime;
+    };
+    std::vector<Key> keys;
+    int64_t seekStart = 0;  // time stamp of the first packet
+    bool byteSeekToStart = false;
+
+    // Decoder side (the worker's while a job runs).
+    bool drained = false;
+    int badPackets = 0;
+    int64_t counted = 0;     // frames decoded since the start, without time stamps
+    int64_t lastNumber = -1;  // of the last frame the decoder produced
+    Slot ready;              // decoded ahead, not yet given out
+
+    // Caller side.
+    int64_t next = 0;
+    bool haveLast = false;
+
+    // The decode-ahead worker: one job at a time, the caller waits for it before touching the decoder.
+    std::thread worker;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool job = false, quit = false;
+
+    ~Impl() {
+        if (worker.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                quit = true;
+            }
+            wake.notify_all();
+            worker.join();
+        }
+        sws_freeContext(sws);
+        av_frame_free(&cropped);
+        av_frame_free(&last);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
+
+    void startWorker() {
+        worker = std::thread([this] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                wake.wait(lock, [this] { return job || quit; });
+                if (quit) return;
+                lock.unlock();
+                decodeInto(ready);
+                lock.lock();
+                job = false;
+                wake.notify_all();
+            }
+        });
+    }
+    void waitIdle() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return !job; });
+    }
+    void decodeAhead() {
+        {
+            std::lock_guard lock(mutex);
+            job = true;
+        }
+        wake.notify_all();
+    }
+
+    // Frame number of a decoded frame.
+    int64_t identify(const AVFrame& f) {
+        if (!timed) return counted++;
+        const int64_t t = f.best_effort_timestamp;
+        if (t == AV_NOPTS_VALUE) return lastNumber + 1;
+        return nearestFrame(t);
+    }
+    int64_t nearestFrame(int64_t t) const {
+        auto it = std::lower_bound(times.begin(), times.end(), t);
+        if (it == times.end()) return static_cast<int64_t>(times.size()) - 1;
+        int64_t i = it - times.begin();
+        if (i > 0 && t - times[i - 1] < *it - t) --i;
+        return i;
+    }
+
+    // Decodes the next frame into the slot: a frame, the end of the stream or an error.
+    void decodeInto(Slot& s) {
+        s.clear();
+        s.valid = true;
+        for (;;) {
+            int rc = avcodec_receive_frame(codec, s.frame);
+            if (rc == 0) {
+                s.status = ReadStatus::Frame;
+                s.number = lastNumber = identify(*s.frame);
+                return;
+            }
+            if (rc == AVERROR_EOF || (rc == AVERROR(EAGAIN) && drained)) {
+                s.status = ReadStatus::End;
+                return;
+            }
+            if (rc != AVERROR(EAGAIN)) {
+                s.status = ReadStatus::Error;
+                s.error = "The video of " + name + " cannot be decoded after frame " +
+                          std::to_string(lastNumber + 1) + ".";
+                return;
+            }
+            rc = av_read_frame(format, packet);
+            if (rc < 0) {
+                avcodec_send_packet(codec, nullptr);  // drain what the decoder still holds
+                drained = true;
+                continue;
+            }
+            if (packet->stream_index == stream) {
+                rc = avcodec_send_packet(codec, packet);
+                if (rc < 0 && rc != AVERROR(EAGAIN)) {
+                    if (++badPackets > kMaxBadPacketsInARow) {
+                        av_packet_unref(packet);
+                        s.status = ReadStatus::Error;
+                        s.error = "The video of " + name + " is damaged after frame " +
+                                  std::to_string(lastNumber + 1) + ".";
+                        return;
+                    }
+                } else {
+                    badPackets = 0;
+                }
+            }
+            av_packet_unref(packet);
+        }
+    }
+
+    // Moves the demuxer to a key frame (or the start, key < 0) and empties the decoder.
+    bool seekToKey(int key) {
+        int rc;
+        if (key >= 0) {
+            rc = av_seek_frame(format, stream, keys[static_cast<size_t>(key)].seekTime, AVSEEK_FLAG_BACKWARD);
+        } else {
+            rc = byteSeekToStart ? av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) : -1;
+            if (rc < 0) rc = avformat_seek_file(format, stream, INT64_MIN, seekStart, seekStart, 0);
+        }
+        avcodec_flush_buffers(codec);
+        drained = false;
+        badPackets = 0;
+        counted = 0;
+        lastNumber = key >= 0 ? keys[static_cast<size_t>(key)].number - 1 : -1;
+        return rc >= 0;
+    }
+
+    // Leaves frame n (or the first decodable frame after it) decoded in the ready slot.
+    bool seek(int64_t n, std::string& error) {
+        int key = -1;
+        if (timed) {
+            auto it = std::upper_bound(keys.begin(), keys.end(), n,
+                                       [](int64_t v, const Key& k) { return v < k.number; });
+            key = static_cast<int>(it - keys.begin()) - 1;
+        }
+        for (int attempt = 0;; ++attempt) {
+            if (attempt >= kSeekRetries) key = -1;
+            if (!seekToKey(key) && key < 0) {
+                error = "The video of " + name + " cannot be wound back.";
+                return false;
+            }
+            bool first = true;
+            for (;;) {
+                decodeInto(ready);
+                if (ready.status != ReadStatus::Frame) {
+                    if (first && key >= 0) break;  // landed past the end: start earlier
+                    if (ready.status == ReadStatus::Error) {
+                        error = ready.error;
+                        ready.clear();
+                        return false;
+                    }
+                    return true;  // the frame lies beyond what can be decoded: nextFrame gives the end
+                }
+                if (first && ready.number > n && key >= 0) break;  // landed too late
+                first = false;
+                if (ready.number >= n) return true;
+            }
+            ready.clear();
+            --key;
+        }
+    }
+
+    // The cropped frame drawn onto a w x h picture by swscale, nearest pixel.
+    bool scale(int w, int h, Picture& out) {
+        sws = sws_getCachedContext(sws, cropped->width, cropped->height, static_cast<AVPixelFormat>(cropped->format), w,
+                                   h, AV_PIX_FMT_RGB0, SWS_POINT, nullptr, nullptr, nullptr);
+        if (!sws) return false;
+        if (out.width != w || out.height != h) out = Picture(w, h);
+        // RGB0 is the bytes R, G, B, 0: on this little-endian machine the picture's 0x00BBGGRR.
+        uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
+        int dstStride[4] = {w * 4, 0, 0, 0};
+        return sws_scale(sws, cropped->data, cropped->linesize, 0, cropped->height, dst, dstStride) == h;
+    }
+
+    bool convert(const AVFrame& f, Picture& out, CropWindow c, int w, int h) {
+        if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxPicturePixels) return false;
+        if (f.width <= 0 || f.height <= 0) return false;
+        // The window is given in the size the file announced; a stream can change size midway.
+        if (f.width != width || f.height != height) {
+            c.x = static_cast<int>(static_cast<int64_t>(c.x) * f.width / std::max(1, width));
+            c.width = static_cast<int>(static_cast<int64_t>(c.width) * f.width / std::max(1, width));
+            c.y = static_cast<int>(static_cast<int64_t>(c.y) * f.height / std::max(1, height));
+            c.height = static_cast<int>(static_cast<int64_t>(c.height) * f.height / std::max(1, height));
+        }
+        c.width = std::clamp(c.width, 1, f.width);
+        c.height = std::clamp(c.height, 1, f.height);
+        c.x = std::clamp(c.x, 0, f.width - c.width);
+        c.y = std::clamp(c.y, 0, f.height - c.height);
+        if (av_frame_ref(cropped, &f) < 0) return false;
+        cropped->crop_left = static_cast<size_t>(c.x);
+        cropped->crop_top = static_cast<size_t>(c.y);
+        cropped->crop_right = static_cast<size_t>(f.width - c.x - c.width);
+        cropped->crop_bottom = static_cast<size_t>(f.height - c.y - c.height);
+        bool ok = av_frame_apply_cropping(cropped, AV_FRAME_CROP_UNALIGNED) >= 0;
+        // swscale resizes RGB through YUV, which would change the colours of lossless RGB video:
+        // such frames are converted at their own size and stretched here.
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(cropped->format));
+        const bool rgb = desc && (desc->flags & AV_PIX_FMT_FLAG_RGB) && (cropped->width != w || cropped->height != h);
+        if (ok && rgb) {
+            ok = scale(cropped->width, cropped->height, whole);
+            if (ok) out = stretchPicture(whole, w, h);
+        } else if (ok) {
+            ok = scale(w, h, out);
+        }
+        av_frame_unref(cropped);
+        return ok;
+    }
+
+    // Reads every packet of the video stream once: the frame count, time stamps and key frames.
+    bool buildIndex(const std::string& path, std::string& error) {
+        AVFormatContext* scan = nullptr;
+        struct Close {
+            AVFormatContext*& f;
+            ~Close() { avformat_close_input(&f); }
+        } closeScan{scan};
+        if (!openFormat(scan, path) || static_cast<int>(scan->nb_streams) <= stream) {
+            error = "The video file " + path + " cannot be read.";
+            return false;
+        }
+        for (unsigned i = 0; i < scan->nb_streams; ++i)
+            if (static_cast<int>(i) != stream) scan->streams[i]->discard = AVDISCARD_ALL;
+        struct Entry {
+            int64_t pts, dts;
+            bool key;
+        };
+        std::vector<Entry> entries;
+        AVPacket* p = av_packet_alloc();
+        if (!p) return false;
+        while (av_read_frame(scan, p) >= 0) {
+            if (p->stream_index == stream && p->size > 0) entries.push_back({p->pts, p->dts, (p->flags & AV_PKT_FLAG_KEY) != 0});
+            av_packet_unref(p);
+            if (static_cast<int64_t>(entries.size()) > kMaxFrames) break;
+        }
+        av_packet_free(&p);
+        if (entries.empty()) {
+            error = "The video of " + path + " holds no frames.";
+            return false;
+        }
+        if (static_cast<int64_t>(entries.size()) > kMaxFrames) {
+            error = "The video of " + path + " has too many frames.";
+            return false;
+        }
+        count = static_cast<int64_t>(entries.size());
+        byteSeekToStart = std::string_view(format->iformat->name).find("mpeg") != std::string_view::npos ||
+                          std::string_view(format->iformat->name) == "m4v";
+
+        // Frames are known by their time stamps only where every frame has its own. MPEG program
+        // streams put several frames in one packet and stamp only the first, and after a seek the
+        // demuxer's guesses for the others are off by half a frame: there frames are counted from
+        // the start of the file instead.
+        bool allPts = true;
+        for (const Entry& e : entries) allPts = allPts && e.pts != AV_NOPTS_VALUE;
+        timed = false;
+        if (allPts) {
+            times.clear();
+            for (const Entry& e : entries) times.push_back(e.pts);
+            std::sort(times.begin(), times.end());
+            timed = std::adjacent_find(times.begin(), times.end()) == times.end();
+        }
+        keys.clear();
+        if (timed) {
+            for (const Entry& e : entries)
+                if (e.key) keys.push_back({nearestFrame(e.pts), e.dts != AV_NOPTS_VALUE ? e.dts : e.pts});
+            std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.number < b.number; });
+        } else {
+            times.clear();
+        }
+        seekStart = entries[0].dts != AV_NOPTS_VALUE ? entries[0].dts : 0;
+        return true;
+    }
+};
+
+VideoReader::VideoReader(int decoderThreads) : decoderThreads_(decoderThreads) {}
+VideoReader::~VideoReader() = default;
+
+void VideoReader::close() { impl_.reset(); }
+bool VideoReader::isOpen() const { return impl_ != nullptr; }
+int VideoReader::width() const { return impl_ ? impl_->width : 0; }
+int VideoReader::height() const { return impl_ ? impl_->height : 0; }
+double VideoReader::frameRate() const { return impl_ ? impl_->rate : 0; }
+int64_t VideoReader::frameCount() const { return impl_ ? impl_->count : 0; }
+int64_t VideoReader::position() const { return impl_ ? impl_->next : 0; }
+
+bool VideoReader::open(const std::string& path, std::string& error) {
+    close();
+    quietLibraries();
+    auto d = std::make_unique<Impl>();
+    d->name = path;
+    if (!d->packet || !d->last || !d->cropped || !d->ready.frame) {
+        error = "Out of memory while opening " + path + ".";
+        return false;
+    }
+    if (!openFormat(d->format, path)) {
+        error = "Cannot open the video file " + path + ": it is not a video this program can read.";
+        return false;
+    }
+    const AVCodec* decoder = nullptr;
+    d->stream = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (d->stream < 0 || !decoder) {
+        error = "The file " + path + " holds no video this program can show.";
+        return false;
+    }
+    AVStream* st = d->format->streams[d->stream];
+    for (unsigned i = 0; i < d->format->nb_streams; ++i)
+        if (static_cast<int>(i) != d->stream) d->format->streams[i]->discard = AVDISCARD_ALL;
+    d->codec = avcodec_alloc_context3(decoder);
+    if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0) {
+        error = "The video of " + path + " cannot be decoded.";
+        return false;
+    }
+    d->codec->thread_count = decoderThreads_;
+    if (avcodec_open2(d->codec, decoder, nullptr) < 0) {
+        error = "The video of " + path + " cannot be decoded.";
+        return false;
+    }
+    d->width = st->codecpar->width;
+    d->height = st->codecpar->height;
+    if (d->width <= 0 || d->height <= 0 || static_cast<int64_t>(d->width) * d->height > kMaxPicturePixels) {
+        error = "The video of " + path + " has no usable picture size.";
+        return false;
+    }
+    AVRational r = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
+    if (r.num > 0 && r.den > 0) d->rate = std::clamp(av_q2d(r), 1.0, 240.0);
+    if (!d->buildIndex(path, error)) return false;
+    d->startWorker();
+    impl_ = std::move(d);
+    return true;
+}
+
+bool VideoReader::seekToFrame(int64_t n, std::string& error) {
+    if (!impl_) {
+        error = "No video is open.";
+        return false;
+    }
+    Impl& d = *impl_;
+    if (n < 0 || n >= d.count) {
+        error = "Frame " + std::to_string(n) + " is not in the video (frames 0 to " + std::to_string(d.count - 1) + ").";
+        return false;
+    }
+    d.waitIdle();
+    if (!d.timed) {
+        // Counting from the start: a frame ahead is reached by decoding on (nextFrame drops the
+        // frames before it), one behind by starting again.
+        const int64_t decoderAt = d.ready.valid && d.ready.status == ReadStatus::Frame ? d.ready.number
+                                  : d.ready.valid                                     ? INT64_MAX
+                                                                                      : d.lastNumber + 1;
+        if (n < decoderAt) {
+            d.ready.clear();
+            if (!d.seekToKey(-1)) {
+                error = "The video of " + d.name + " cannot be wound back.";
+                return false;
+            }
+        }
+        d.next = n;
+        return true;
+    }
+    d.ready.clear();
+    d.next = n;
+    return d.seek(n, error);
+}
+
+ReadStatus VideoReader::nextFrame(Picture& out, const CropWindow& crop, int width, int height, std::string& error) {
+    if (!impl_) {
+        error = "No video is open.";
+        return ReadStatus::Error;
+    }
+    Impl& d = *impl_;
+    d.waitIdle();
+    for (;;) {
+        if (!d.ready.valid) d.decodeInto(d.ready);
+        if (d.ready.status != ReadStatus::Frame) {
+            d.ready.valid = false;  // asked again, the decoder says the same
+            error = d.ready.error;
+            return d.ready.status;
+        }
+        if (d.ready.number >= d.next) break;
+        d.ready.clear();  // before the frame asked for: left over from a seek
+    }
+    av_frame_unref(d.last);
+    av_frame_move_ref(d.last, d.ready.frame);
+    d.haveLast = true;
+    d.next = d.ready.number + 1;
+    d.ready.clear();
+    d.decodeAhead();
+    if (!d.convert(*d.last, out, crop, width, height)) {
+        error = "A frame of " + d.name + " cannot be converted to a picture.";
+        return ReadStatus::Error;
+    }
+    return ReadStatus::Frame;
+}
+
+bool VideoReader::lastFrameAgain(Picture& out, const CropWindow& crop, int width, int height) {
+    return impl_ && impl_->haveLast && impl_->convert(*impl_->last, out, crop, width, height);
+}
+
+}  // namespace ledshow

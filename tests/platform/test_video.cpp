@@ -1,0 +1,186 @@
+// The FFmpeg video reader against videos the ffmpeg program writes: each frame a solid colour that
+// names its number, key frames every 12 frames, in the containers and codecs users bring.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "platform/VideoReader.h"
+#include "support/TestVideos.h"
+
+namespace ledshow {
+namespace {
+
+using namespace ledshow::test;
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 40;
+constexpr int kW = 64, kH = 48;
+const CropWindow kWhole{0, 0, kW, kH};
+
+struct Format {
+    const char* file;
+    std::string encoder;
+    int tolerance;  // per channel; 0 for the lossless codec
+};
+
+const std::vector<Format>& formats() {
+    static const std::vector<Format> f = {
+        {"ffv1.mkv", gop12("-c:v ffv1 -pix_fmt bgr0"), 0},
+        {"mpeg2.mpg", gop12("-c:v mpeg2video -bf 2 -q:v 2"), 8},
+        {"mpeg2.vob", gop12("-c:v mpeg2video -bf 2 -q:v 2 -f vob"), 8},
+        {"mpeg4.avi", gop12("-c:v mpeg4 -q:v 2"), 8},
+        {"wmv2.asf", gop12("-c:v wmv2 -q:v 2"), 8},
+    };
+    return f;
+}
+
+class VideoReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new TempFolder("ledshow-video");
+        for (const Format& f : formats())
+            ASSERT_TRUE(makeVideo(folder->path / f.file, kFrames, kW, kH, f.encoder)) << f.file;
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    static fs::path file(const char* name) { return folder->path / name; }
+    static TempFolder* folder;
+};
+TempFolder* VideoReaderTest::folder = nullptr;
+
+// Every frame is one colour: returns the frame it names, or -1 when it is not one colour within tolerance.
+int solidFrame(const Picture& p, int tolerance) {
+    const int k = frameOfColour(p.at(0, 0));
+    for (uint32_t c : p.pixels)
+        if (channelDistance(c, frameColour(k)) > tolerance) return -1;
+    return k;
+}
+
+TEST_F(VideoReaderTest, CountsReadsAndSeeksExactlyInEveryContainer) {
+    for (const Format& f : formats()) {
+        SCOPED_TRACE(f.file);
+        VideoReader reader(1);
+        std::string error;
+        ASSERT_TRUE(reader.open(file(f.file).string(), error)) << error;
+        EXPECT_EQ(reader.frameCount(), kFrames);
+        EXPECT_EQ(reader.width(), kW);
+        EXPECT_EQ(reader.height(), kH);
+        EXPECT_NEAR(reader.frameRate(), 25.0, 0.01);
+
+        // Stepping from the start gives every frame once, in order, then the end.
+        std::vector<Picture> stepped;
+        Picture p;
+        while (reader.nextFrame(p, kWhole, kW, kH, error) == ReadStatus::Frame) {
+            EXPECT_EQ(solidFrame(p, f.tolerance), static_cast<int>(stepped.size()));
+            stepped.push_back(p);
+        }
+        ASSERT_EQ(stepped.size(), static_cast<size_t>(kFrames));
+        EXPECT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::End);
+
+        // A frame just past a key frame, then the same frames in shuffled order, give exactly the
+        // pictures stepping gave.
+        ASSERT_TRUE(reader.seekToFrame(13, error)) << error;
+        EXPECT_EQ(reader.position(), 13);
+        ASSERT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::Frame);
+        EXPECT_EQ(p.pixels, stepped[13].pixels);
+        EXPECT_EQ(reader.position(), 14);
+        std::vector<int> order(kFrames);
+        for (int i = 0; i < kFrames; ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), std::mt19937(22));
+        for (int n : order) {
+            ASSERT_TRUE(reader.seekToFrame(n, error)) << error;
+            ASSERT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::Frame) << n;
+            EXPECT_EQ(p.pixels, stepped[static_cast<size_t>(n)].pixels) << "frame " << n;
+        }
+        // After a seek, stepping carries on from there.
+        ASSERT_TRUE(reader.seekToFrame(kFrames - 2, error));
+        ASSERT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::Frame);
+        ASSERT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::Frame);
+        EXPECT_EQ(p.pixels, stepped.back().pixels);
+        EXPECT_EQ(reader.nextFrame(p, kWhole, kW, kH, error), ReadStatus::End);
+        EXPECT_FALSE(reader.seekToFrame(kFrames, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(VideoReaderTest, DrawsTheCropWindowByNearestPixel) {
+    // Pixel (x, y) of frame k is (4x, 4y, k): where each output pixel came from shows in its colour.
+    const fs::path path = folder->path / "grid.mkv";
+    ASSERT_TRUE(makeVideo(path, 3, kW, kH, gop12("-c:v ffv1 -pix_fmt bgr0"), [](int k, int x, int y) {
+        return Rgb{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), static_cast<uint8_t>(k)};
+    }));
+    VideoReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.open(path.string(), error)) << error;
+    ASSERT_TRUE(reader.seekToFrame(2, error));
+    const CropWindow window{16, 8, 32, 16};
+    Picture p;
+    ASSERT_EQ(reader.nextFrame(p, window, 8, 4, error), ReadStatus::Frame);
+    ASSERT_EQ(p.width, 8);
+    ASSERT_EQ(p.height, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint32_t c = p.at(x, y);
+            const int sx = static_cast<int>(c & 0xFF) / 4, sy = static_cast<int>((c >> 8) & 0xFF) / 4;
+            EXPECT_EQ((c >> 16) & 0xFF, 2u);
+            // Each output pixel is one source pixel of its own 4 x 4 block of the window.
+            EXPECT_GE(sx, 16 + 4 * x);
+            EXPECT_LT(sx, 16 + 4 * x + 4);
+            EXPECT_GE(sy, 8 + 4 * y);
+            EXPECT_LT(sy, 8 + 4 * y + 4);
+        }
+    // The same frame drawn again at another size and window (the zoom changed while paused).
+    Picture again;
+    ASSERT_TRUE(reader.lastFrameAgain(again, kWhole, kW, kH));
+    EXPECT_EQ(again.at(10, 20), 0x020000u | (4 * 20) << 8 | 4 * 10);
+}
+
+TEST_F(VideoReaderTest, RefusesFilesWithoutVideoAndStopsCleanlyInACutFile) {
+    VideoReader reader;
+    std::string error;
+    const fs::path wav = folder->path / "tone.wav";
+    ASSERT_EQ(std::system(("sox -n -r 8000 '" + wav.string() + "' synth 0.5 sine 440").c_str()), 0);
+    EXPECT_FALSE(reader.open(wav.string(), error));
+    EXPECT_NE(error.find("holds no video"), std::string::npos) << error;
+    EXPECT_FALSE(reader.isOpen());
+
+    EXPECT_FALSE(reader.open((folder->path / "missing.avi").string(), error));
+    EXPECT_NE(error.find("missing.avi"), std::string::npos) << error;
+
+    for (const Format& f : formats()) {
+        SCOPED_TRACE(f.file);
+        std::ifstream in(file(f.file), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const fs::path cut = folder->path / (std::string("cut-") + f.file);
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+        if (!reader.open(cut.string(), error)) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        // Whatever frames there are come in order (the frames the cut went through may be damaged
+        // or concealed), then the end or an error.
+        Picture p;
+        std::vector<int> read;
+        ReadStatus s;
+        while ((s = reader.nextFrame(p, kWhole, kW, kH, error)) == ReadStatus::Frame) read.push_back(solidFrame(p, f.tolerance));
+        const int frames = static_cast<int>(read.size());
+        for (int i = 0; i + 3 < frames; ++i) EXPECT_EQ(read[static_cast<size_t>(i)], i);
+        EXPECT_LE(frames, reader.frameCount());
+        EXPECT_GT(frames, 0);
+        if (s == ReadStatus::Error) {
+            EXPECT_FALSE(error.empty());
+        }
+        for (int64_t n : {int64_t{0}, reader.frameCount() - 1}) {
+            if (reader.seekToFrame(n, error)) (void)reader.nextFrame(p, kWhole, kW, kH, error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ledshow
