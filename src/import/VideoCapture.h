@@ -1,0 +1,79 @@
+#pragma once
+// The capture of the video import: frames From .. To - 1 of a video, each the exact frame i
+// counted from 0, drawn onto the sign through the zoom and the picture adjustments, then through
+// the media frame pipeline (tone curve, colour mode, the output colour's planes), appended to the
+// show and committed once. The capture never waits: the end of the file or a decoding error ends
+// it, and the frames captured so far are kept.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "import/FrameWriter.h"
+#include "import/VideoProcessing.h"
+#include "platform/VideoSource.h"
+#include "show/Show.h"
+
+namespace ledshow {
+
+// What a choice of output colour becomes: one-plane modes (0 and 3) offer only Red and White.
+OutputColor allowedOutputColor(OutputColor chosen, int colorMode);
+
+struct CaptureSettings {
+    VideoAdjust adjust;
+    VideoZoom zoom;
+    bool nonLinear = true;                 // the "NonLinear" tone curve
+    OutputColor color = OutputColor::White;  // the item of "Output Color"
+    // The planes written: the output colour's while greyscale is on, all of them otherwise.
+    OutputColor planes() const { return adjust.greyscale ? color : OutputColor::White; }
+};
+
+struct CaptureRange {
+    int64_t from = 1, to = 1;
+};
+inline constexpr const char* kRangeNotWhole = "From and To must be whole numbers.";
+// Both texts as whole numbers (blanks around them allowed), or nothing.
+std::optional<CaptureRange> parseCaptureRange(std::string_view from, std::string_view to);
+// "OK"'s reading of From: a text that is not a number counts as 1.
+int64_t reachFrameNumber(std::string_view from);
+
+// The log lines.
+std::string totalFramesLine(int64_t count);      // "Total frame #" count
+std::string frameLine(int64_t i, int64_t count);  // "frame #" i "of " count
+
+class VideoCapture {
+public:
+    using Log = std::function<void(const std::string&)>;
+    VideoCapture(Show& show, VideoSource& source, const CaptureSettings& settings, Log log);
+    ~VideoCapture();
+    VideoCapture(const VideoCapture&) = delete;
+    VideoCapture& operator=(const VideoCapture&) = delete;
+
+    // Holds To to the video's frame count (and says so) and moves the video to From. False with the
+    // reason when the video cannot be moved there; an empty range starts and captures nothing.
+    bool start(const CaptureRange& range, std::string& error);
+    // Captures the next frame. False once the run is over: the range done, the end of the video, a
+    // decoding error or a show that cannot grow (see refusal()).
+    bool step();
+    // Appends the captured frames to the show (once; later calls do nothing) and returns how many.
+    uint32_t finish();
+
+    int64_t captured() const { return captured_; }
+    int64_t remaining() const { return to_ - next_; }
+    // Why the show could not take another frame, for a message box; empty otherwise.
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    Show& show_;
+    VideoSource& source_;
+    CaptureSettings settings_;
+    Log log_;
+    std::optional<FrameBatch> batch_;
+    int64_t next_ = 0, to_ = 0, total_ = 0, captured_ = 0;
+    bool over_ = true;
+    std::string refusal_;
+    Picture picture_;
+};
+
+}  // namespace ledshow
