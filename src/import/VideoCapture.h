@@ -60,6 +60,8 @@ public:
     uint32_t finish();
 
     int64_t captured() const { return captured_; }
+    // The last frame captured, as the sign gets it before the colour mode.
+    const Picture& picture() const { return picture_; }
     int64_t remaining() const { return to_ - next_; }
     // Why the show could not take another frame, for a message box; empty otherwise.
     const std::string& refusal() const { return refusal_; }

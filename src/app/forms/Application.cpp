@@ -24,6 +24,7 @@
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
 #include "import/forms/GifForm.h"
+#include "import/forms/VideoForm.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
 #include "show/forms/AddTextDialog.h"
@@ -78,6 +79,7 @@ struct Forms::Rest {
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
     std::unique_ptr<TFGif> gif;
+    std::unique_ptr<TFVideo> video;
 };
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
@@ -209,7 +211,14 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.copy = std::make_unique<TFCopy>(state, prompts, &m);
     m.connectLauncher(m.actions().copyFrames, rangeLauncher(m, *r.copy));
 
-    // TFVideo
+    // TFVideo: the " Movie " button and the Insert menu's "Load Movie"
+    r.video = std::make_unique<TFVideo>(state, prompts, &m);
+    for (QAction* a : {m.actions().movie, m.actions().loadMovie})
+        m.connectLauncher(a, [&m, &r] {
+            r.video->exec();
+            m.setCurrentFrame(m.state().show.current());
+            m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
+        });
 
     // TFView
     r.view = std::make_unique<ViewForm>(state, prompts, &m);

@@ -204,9 +204,8 @@ void MainForm::buildActions() {
     own(a.deleteAllFrames, &MainForm::deleteAllFramesClick);
     own(a.applyMaskFilter, &MainForm::applyMaskFilterClick);
     connectLauncher(a.exit, [this] { close(); });
-    // "Set Clock" and "Load Movie" are enabled with the show and have no action of their own.
+    // "Set Clock" is enabled with the show and has no action of its own.
     connectLauncher(a.setClock, [] {});
-    connectLauncher(a.loadMovie, [] {});
 }
 
 void MainForm::buildMenus() {
