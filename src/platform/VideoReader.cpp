@@ -84,6 +84,8 @@ struct VideoReader::Impl {
     AVFrame* last = av_frame_alloc();     // the frame nextFrame gave last
     AVFrame* cropped = av_frame_alloc();  // a reference to it with the crop window applied
     Picture whole;                        // an RGB frame's window before it is stretched
+    AVFrame* sampled = av_frame_alloc();  // a YUV frame's nearest samples at the size asked for
+    std::vector<int> columns;
     int stream = -1;
     int width = 0, height = 0;
     double rate = 25;
@@ -128,6 +130,7 @@ struct VideoReader::Impl {
             worker.join();
         }
         sws_freeContext(sws);
+        av_frame_free(&sampled);
         av_frame_free(&cropped);
         av_frame_free(&last);
         av_packet_free(&packet);
@@ -273,16 +276,59 @@ struct VideoReader::Impl {
         }
     }
 
-    // The cropped frame drawn onto a w x h picture by swscale, nearest pixel.
-    bool scale(int w, int h, Picture& out) {
-        sws = sws_getCachedContext(sws, cropped->width, cropped->height, static_cast<AVPixelFormat>(cropped->format), w,
-                                   h, AV_PIX_FMT_RGB0, SWS_POINT, nullptr, nullptr, nullptr);
+    // A frame drawn onto a w x h picture by swscale, nearest pixel.
+    bool scale(const AVFrame& from, int w, int h, Picture& out) {
+        sws = sws_getCachedContext(sws, from.width, from.height, static_cast<AVPixelFormat>(from.format), w, h,
+                                   AV_PIX_FMT_RGB0, SWS_POINT, nullptr, nullptr, nullptr);
         if (!sws) return false;
         if (out.width != w || out.height != h) out = Picture(w, h);
         // RGB0 is the bytes R, G, B, 0: on this little-endian machine the picture's 0x00BBGGRR.
         uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
         int dstStride[4] = {w * 4, 0, 0, 0};
-        return sws_scale(sws, cropped->data, cropped->linesize, 0, cropped->height, dst, dstStride) == h;
+        return sws_scale(sws, from.data, from.linesize, 0, from.height, dst, dstStride) == h;
+    }
+
+    static bool isPlanarYuv8(const AVPixFmtDescriptor* d) {
+        if (!d || d->nb_components != 3) return false;
+        if (d->flags & (AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BE | AV_PIX_FMT_FLAG_HWACCEL |
+                        AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_ALPHA))
+            return false;
+        if (!(d->flags & AV_PIX_FMT_FLAG_PLANAR)) return false;
+        for (int i = 0; i < 3; ++i)
+            if (d->comp[i].plane != i || d->comp[i].depth != 8 || d->comp[i].step != 1 || d->comp[i].shift != 0)
+                return false;
+        return true;
+    }
+
+    // Planar 8-bit YUV (nearly every video): the nearest samples are picked here, plane by plane,
+    // into a w x h frame of the same format that swscale then only converts. swscale's own point
+    // scaler filters every source line and costs about as much as decoding the frame.
+    bool sampleYuv(const AVFrame& from, const AVPixFmtDescriptor* d, int w, int h) {
+        if (sampled->width != w || sampled->height != h || sampled->format != from.format) {
+            av_frame_unref(sampled);
+            sampled->width = w;
+            sampled->height = h;
+            sampled->format = from.format;
+            if (av_frame_get_buffer(sampled, 0) < 0) return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int sx = i ? d->log2_chroma_w : 0, sy = i ? d->log2_chroma_h : 0;
+            const int pw = AV_CEIL_RSHIFT(w, sx), ph = AV_CEIL_RSHIFT(h, sy);
+            const int64_t lastCol = AV_CEIL_RSHIFT(from.width, sx) - 1, lastRow = AV_CEIL_RSHIFT(from.height, sy) - 1;
+            // The centre of each output pixel, mapped onto the window.
+            auto source = [](int64_t o, int64_t out, int64_t in) { return (2 * o + 1) * in / (2 * out); };
+            columns.resize(static_cast<size_t>(pw));
+            for (int x = 0; x < pw; ++x)
+                columns[static_cast<size_t>(x)] =
+                    static_cast<int>(std::min(lastCol, source(int64_t{x} << sx, w, from.width) >> sx));
+            for (int y = 0; y < ph; ++y) {
+                const int64_t row = std::min(lastRow, source(int64_t{y} << sy, h, from.height) >> sy);
+                const uint8_t* in = from.data[i] + row * from.linesize[i];
+                uint8_t* o = sampled->data[i] + static_cast<ptrdiff_t>(y) * sampled->linesize[i];
+                for (int x = 0; x < pw; ++x) o[x] = in[columns[static_cast<size_t>(x)]];
+            }
+        }
+        return true;
     }
 
     bool convert(const AVFrame& f, Picture& out, CropWindow c, int w, int h) {
@@ -310,10 +356,12 @@ struct VideoReader::Impl {
         const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(cropped->format));
         const bool rgb = desc && (desc->flags & AV_PIX_FMT_FLAG_RGB) && (cropped->width != w || cropped->height != h);
         if (ok && rgb) {
-            ok = scale(cropped->width, cropped->height, whole);
+            ok = scale(*cropped, cropped->width, cropped->height, whole);
             if (ok) out = stretchPicture(whole, w, h);
+        } else if (ok && isPlanarYuv8(desc)) {
+            ok = sampleYuv(*cropped, desc, w, h) && scale(*sampled, w, h, out);
         } else if (ok) {
-            ok = scale(w, h, out);
+            ok = scale(*cropped, w, h, out);
         }
         av_frame_unref(cropped);
         return ok;
@@ -399,7 +447,7 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     quietLibraries();
     auto d = std::make_unique<Impl>();
     d->name = path;
-    if (!d->packet || !d->last || !d->cropped || !d->ready.frame) {
+    if (!d->packet || !d->last || !d->cropped || !d->sampled || !d->ready.frame) {
         error = "Out of memory while opening " + path + ".";
         return false;
     }

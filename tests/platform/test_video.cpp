@@ -110,35 +110,41 @@ TEST_F(VideoReaderTest, CountsReadsAndSeeksExactlyInEveryContainer) {
 }
 
 TEST_F(VideoReaderTest, DrawsTheCropWindowByNearestPixel) {
-    // Pixel (x, y) of frame k is (4x, 4y, k): where each output pixel came from shows in its colour.
-    const fs::path path = folder->path / "grid.mkv";
-    ASSERT_TRUE(makeVideo(path, 3, kW, kH, gop12("-c:v ffv1 -pix_fmt bgr0"), [](int k, int x, int y) {
-        return Rgb{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y), static_cast<uint8_t>(k)};
-    }));
-    VideoReader reader;
-    std::string error;
-    ASSERT_TRUE(reader.open(path.string(), error)) << error;
-    ASSERT_TRUE(reader.seekToFrame(2, error));
-    const CropWindow window{16, 8, 32, 16};
-    Picture p;
-    ASSERT_EQ(reader.nextFrame(p, window, 8, 4, error), ReadStatus::Frame);
-    ASSERT_EQ(p.width, 8);
-    ASSERT_EQ(p.height, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const uint32_t c = p.at(x, y);
-            const int sx = static_cast<int>(c & 0xFF) / 4, sy = static_cast<int>((c >> 8) & 0xFF) / 4;
-            EXPECT_EQ((c >> 16) & 0xFF, 2u);
-            // Each output pixel is one source pixel of its own 4 x 4 block of the window.
-            EXPECT_GE(sx, 16 + 4 * x);
-            EXPECT_LT(sx, 16 + 4 * x + 4);
-            EXPECT_GE(sy, 8 + 4 * y);
-            EXPECT_LT(sy, 8 + 4 * y + 4);
-        }
-    // The same frame drawn again at another size and window (the zoom changed while paused).
-    Picture again;
-    ASSERT_TRUE(reader.lastFrameAgain(again, kWhole, kW, kH));
-    EXPECT_EQ(again.at(10, 20), 0x020000u | (4 * 20) << 8 | 4 * 10);
+    // Pixel (x, y) of frame k is (4x, 4y, 40k): where each output pixel came from shows in its
+    // colour. Lossless RGB, and lossless YUV 4:4:4 (colours within a step of the RGB round trip).
+    for (const char* pixFmt : {"bgr0", "yuv444p"}) {
+        SCOPED_TRACE(pixFmt);
+        const fs::path path = folder->path / (std::string("grid-") + pixFmt + ".mkv");
+        ASSERT_TRUE(makeVideo(path, 3, kW, kH, gop12(std::string("-c:v ffv1 -pix_fmt ") + pixFmt),
+                              [](int k, int x, int y) {
+                                  return Rgb{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(4 * y),
+                                             static_cast<uint8_t>(40 * k)};
+                              }));
+        VideoReader reader;
+        std::string error;
+        ASSERT_TRUE(reader.open(path.string(), error)) << error;
+        ASSERT_TRUE(reader.seekToFrame(2, error));
+        const CropWindow window{16, 8, 32, 16};
+        Picture p;
+        ASSERT_EQ(reader.nextFrame(p, window, 8, 4, error), ReadStatus::Frame);
+        ASSERT_EQ(p.width, 8);
+        ASSERT_EQ(p.height, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint32_t c = p.at(x, y);
+                const int sx = (static_cast<int>(c & 0xFF) + 1) / 4, sy = (static_cast<int>((c >> 8) & 0xFF) + 1) / 4;
+                EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 80, 3);
+                // Each output pixel is one source pixel of its own 4 x 4 block of the window.
+                EXPECT_GE(sx, 16 + 4 * x);
+                EXPECT_LT(sx, 16 + 4 * x + 4);
+                EXPECT_GE(sy, 8 + 4 * y);
+                EXPECT_LT(sy, 8 + 4 * y + 4);
+            }
+        // The same frame drawn again at another size and window (the zoom changed while paused).
+        Picture again;
+        ASSERT_TRUE(reader.lastFrameAgain(again, kWhole, kW, kH));
+        EXPECT_LE(channelDistance(again.at(10, 20), Rgb{40, 80, 80}), 3);
+    }
 }
 
 TEST_F(VideoReaderTest, RefusesFilesWithoutVideoAndStopsCleanlyInACutFile) {
