@@ -170,11 +170,13 @@ void TFVideo::buildControls() {
     // player, the range, the options, the log and the buttons.
     auto* viewColumn = new QVBoxLayout;
     auto* viewRow = new QHBoxLayout;
-    viewRow->addWidget(videoG_);
+    viewRow->addWidget(videoG_, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* yColumn = new QVBoxLayout;
     yColumn->addWidget(new QLabel("Y:"));
-    yColumn->addWidget(tbrZoomY_, 1);
+    yColumn->addWidget(tbrZoomY_);
+    yColumn->addStretch(1);
     viewRow->addLayout(yColumn);
+    viewRow->addStretch(1);
     viewColumn->addLayout(viewRow);
     viewColumn->addWidget(tbPlay_);
     auto* zoomRow = new QHBoxLayout;
@@ -183,6 +185,7 @@ void TFVideo::buildControls() {
     zoomRow->addWidget(new QLabel("zoom center X:"));
     zoomRow->addWidget(tbrZoomX_, 1);
     viewColumn->addLayout(zoomRow);
+    viewColumn->addStretch(1);
 
     auto* adjustBox = new QGroupBox;
     auto* adjustGrid = new QGridLayout(adjustBox);
@@ -294,6 +297,7 @@ void TFVideo::showEvent(QShowEvent* e) {
     const QRect screen = QDialog::screen() ? QDialog::screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
     videoG_->setFixedSize(
         videoViewSize(g.width, g.height, QSize(screen.width() - kControlsWidth, screen.height() - kControlsHeight)));
+    tbrZoomY_->setFixedHeight(videoG_->height());
     closeRequested_ = false;
     bApply_->setEnabled(true);
     memoLog_->clear();
@@ -487,7 +491,11 @@ void TFVideo::applyClick() {
             }
             if (closeRequested_) break;
         }
-        if (capture.captured() > 0) display(capture.picture());
+        if (capture.captured() > 0) {
+            display(capture.picture());
+            const QSignalBlocker b(tbPlay_);
+            tbPlay_->setValue(static_cast<int>(std::min<int64_t>(source_->position() - 1, INT32_MAX)));
+        }
         capture.finish();
         if (!capture.refusal().empty()) prompts_.error(capture.refusal());
         setInputsEnabled(true);
