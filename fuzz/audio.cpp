@@ -1,26 +1,17 @@
 // Any bytes given to the sound decoder either decode to whole stereo frames or are refused, and
 // reading always comes to an end.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FuzzFile.h"
 #include "platform/AudioDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // FFmpeg reads files, so the bytes go through one.
-    static const struct TempFile {
-        std::string path = "/tmp/ledshow-fuzz-audio-" + std::to_string(getpid());
-        ~TempFile() { std::remove(path.c_str()); }
-    } temp;
-    const std::string& path = temp.path;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = writeFuzzFile("audio", data, size);
+    if (path.empty()) return 0;
     ledshow::AudioDecoder decoder;
     std::string error;
     if (!decoder.open(path, error)) return 0;

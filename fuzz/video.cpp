@@ -1,25 +1,16 @@
 // Any bytes given to the video reader either open as a video whose frames can be sought and read
 // to the end, or are refused; reading always comes to an end.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "FuzzFile.h"
 #include "platform/VideoReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // FFmpeg reads files, so the bytes go through one.
-    static const struct TempFile {
-        std::string path = "/tmp/ledshow-fuzz-video-" + std::to_string(getpid());
-        ~TempFile() { std::remove(path.c_str()); }
-    } temp;
-    const std::string& path = temp.path;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = writeFuzzFile("video", data, size);
+    if (path.empty()) return 0;
     ledshow::VideoReader reader(1);
     std::string error;
     if (!reader.open(path, error)) return 0;
