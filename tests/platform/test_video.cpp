@@ -109,6 +109,37 @@ TEST_F(VideoReaderTest, CountsReadsAndSeeksExactlyInEveryContainer) {
     }
 }
 
+TEST_F(VideoReaderTest, SeeksGiveWhatSteppingGivesInStreamsWithReorderedFrames) {
+    // Moving pictures at sizes where every frame carries its own time stamp: MPEG-2 with B frames in
+    // a program stream and H.264 with B frames in MP4.
+    const std::string source = "-f lavfi -i testsrc2=s=160x120:r=25";
+    struct Clip {
+        const char* file;
+        std::string encoder;
+    };
+    for (const Clip& c : {Clip{"moving.vob", gop12("-c:v mpeg2video -bf 2 -q:v 3 -f vob")},
+                          Clip{"moving.mp4", gop12("-c:v libx264 -bf 3 -preset ultrafast")}}) {
+        SCOPED_TRACE(c.file);
+        const fs::path path = folder->path / c.file;
+        ASSERT_TRUE(makeVideo(path, 0, 0, 0, "-frames:v 50 " + c.encoder, {}, source));
+        VideoReader reader(1);
+        std::string error;
+        ASSERT_TRUE(reader.open(path.string(), error)) << error;
+        ASSERT_EQ(reader.frameCount(), 50);
+        const CropWindow whole{0, 0, 160, 120};
+        std::vector<Picture> stepped;
+        Picture p;
+        while (reader.nextFrame(p, whole, 40, 30, error) == ReadStatus::Frame) stepped.push_back(p);
+        ASSERT_EQ(stepped.size(), 50u);
+        for (size_t i = 1; i < stepped.size(); ++i) ASSERT_NE(stepped[i].pixels, stepped[i - 1].pixels) << i;
+        for (int n : {37, 13, 0, 49, 24, 23, 25, 11, 12, 1}) {
+            ASSERT_TRUE(reader.seekToFrame(n, error)) << error;
+            ASSERT_EQ(reader.nextFrame(p, whole, 40, 30, error), ReadStatus::Frame) << n;
+            EXPECT_EQ(p.pixels, stepped[static_cast<size_t>(n)].pixels) << "frame " << n;
+        }
+    }
+}
+
 TEST_F(VideoReaderTest, DrawsTheCropWindowByNearestPixel) {
     // Pixel (x, y) of frame k is (4x, 4y, 40k): where each output pixel came from shows in its
     // colour. Lossless RGB, and lossless YUV 4:4:4 (colours within a step of the RGB round trip).

@@ -120,6 +120,9 @@ void TFVideo::buildControls() {
     btnPause_ = makeButton("btnPause", "pause", "pause");
     btnStop_ = makeButton("btnStop", "stop", "stop");
     tbPlay_ = makeBar("TBPlay", Qt::Horizontal, 0, 0);
+    // A drag seeks where it is let go: in files whose frames are counted from the start, every
+    // backward seek decodes from the beginning.
+    tbPlay_->setTracking(false);
     edtReachFrameNumber_ = new QLineEdit("1");
     edtReachFrameNumber_->setObjectName("edtReachFrameNumber");
     edtLastFrameNumber_ = new QLineEdit("1");
