@@ -5,11 +5,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -85,6 +87,8 @@ struct VideoReader::Impl {
     AVFrame* cropped = av_frame_alloc();  // a reference to it with the crop window applied
     Picture whole;                        // an RGB frame's window before it is stretched
     AVFrame* sampled = av_frame_alloc();  // a YUV frame's nearest samples at the size asked for
+    uint8_t* rgb = nullptr;               // swscale's output
+    size_t rgbSize = 0;
     std::vector<int> columns;
     int stream = -1;
     int width = 0, height = 0;
@@ -130,6 +134,7 @@ struct VideoReader::Impl {
             worker.join();
         }
         sws_freeContext(sws);
+        av_freep(&rgb);
         av_frame_free(&sampled);
         av_frame_free(&cropped);
         av_frame_free(&last);
@@ -276,16 +281,29 @@ struct VideoReader::Impl {
         }
     }
 
-    // A frame drawn onto a w x h picture by swscale, nearest pixel.
+    // A frame drawn onto a w x h picture by swscale, nearest pixel. swscale's vector code writes past
+    // the end of a line, so it draws into an aligned buffer with room to spare, copied out after.
     bool scale(const AVFrame& from, int w, int h, Picture& out) {
         sws = sws_getCachedContext(sws, from.width, from.height, static_cast<AVPixelFormat>(from.format), w, h,
                                    AV_PIX_FMT_RGB0, SWS_POINT, nullptr, nullptr, nullptr);
         if (!sws) return false;
+        const int stride = FFALIGN(w * 4, 64);
+        const size_t need = static_cast<size_t>(stride) * (static_cast<size_t>(h) + 1) + 64;
+        if (rgbSize < need) {
+            av_freep(&rgb);
+            rgb = static_cast<uint8_t*>(av_malloc(need));
+            rgbSize = rgb ? need : 0;
+            if (!rgb) return false;
+        }
+        uint8_t* dst[4] = {rgb, nullptr, nullptr, nullptr};
+        int dstStride[4] = {stride, 0, 0, 0};
+        if (sws_scale(sws, from.data, from.linesize, 0, from.height, dst, dstStride) != h) return false;
         if (out.width != w || out.height != h) out = Picture(w, h);
         // RGB0 is the bytes R, G, B, 0: on this little-endian machine the picture's 0x00BBGGRR.
-        uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(out.pixels.data()), nullptr, nullptr, nullptr};
-        int dstStride[4] = {w * 4, 0, 0, 0};
-        return sws_scale(sws, from.data, from.linesize, 0, from.height, dst, dstStride) == h;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.pixels.data() + static_cast<size_t>(y) * w, rgb + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(w) * 4);
+        return true;
     }
 
     static bool isPlanarYuv8(const AVPixFmtDescriptor* d) {
