@@ -32,7 +32,8 @@ constexpr int kMaxBadPacketsInARow = 200;
 // A seek that lands after the frame asked for is retried from earlier key frames this many times
 // before decoding starts again at the beginning of the file.
 constexpr int kSeekRetries = 3;
-constexpr int64_t kMaxFrames = 200'000'000;
+// The frame index takes 24 bytes a frame: ten million frames are over 100 hours at 25 frames a second.
+constexpr int64_t kMaxFrames = 10'000'000;
 
 struct FormatOptions {
     AVDictionary* dict = nullptr;
