@@ -88,7 +88,7 @@ bool VideoCapture::step() {
         // The show cannot grow: the frames captured so far stay.
         refusal_ = importOutcomeText({static_cast<uint32_t>(captured_), static_cast<uint32_t>(total_), false,
                                       batch_->fullReason()},
-                                     false);
+                                     ImportTarget::Appended);
         log_(refusal_);
         over_ = true;
         return false;

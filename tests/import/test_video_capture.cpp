@@ -233,7 +233,7 @@ TEST_F(VideoCaptureTest, AShowThatCannotGrowStopsTheCaptureAndKeepsItsFrames) {
     CaptureRun r = capture(show, video, {0, 70000}, linear());
     EXPECT_EQ(r.captured, 65533u);
     EXPECT_EQ(show.image.frameCount(), 65535u);
-    EXPECT_EQ(r.refusal, "Only 65533 of 70000 frames were written: a show holds at most 65535 frames.");
+    EXPECT_EQ(r.refusal, "Only 65533 of 70000 frames were added: a show holds at most 65535 frames.");
     EXPECT_EQ(r.log.back(), r.refusal);
 
     // The image's capacity: room for two more records of this sign.
