@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReplaceFile.h"
 #include "show/ByteImage.h"
 #include "show/Show.h"
 #include "show/WiringData.h"
@@ -32,10 +33,15 @@ struct CardEvents {
 };
 
 // Writes image bytes 0 .. length - 1 to path and flushes file and folder to the medium before the
-// gauge reaches 100. On any error, or when cancelled, the partial file is removed and CardError
-// is thrown (cancelled: with an empty message).
+// gauge reaches 100. The bytes go to a temporary file renamed to path when whole, so on any error,
+// a kill, or when cancelled, path keeps the previous file (or none) and CardError is thrown
+// (cancelled: with an empty message). `onStep` is the tests' seam.
 void writeShowFile(const std::string& path, const ByteImage& image, uint64_t length, const CardEvents& events = {},
-                   const std::atomic<bool>* cancel = nullptr);
+                   const std::atomic<bool>* cancel = nullptr, const ReplaceStepHook& onStep = {});
+
+// A synchronised board writes one file per controller with wired pixels: with none wired nothing
+// would be written, and this is what the user is told. Empty when there is something to write.
+std::string cardNothingToWrite(const WiringData& wiring);
 
 // Everything Write to MMC writes into folder. For ordinary boards the image must already be
 // built; for synchronised boards each wired controller's image is built here, into image.

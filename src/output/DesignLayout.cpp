@@ -9,6 +9,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/FileWrite.h"
+#include "platform/ReplaceFile.h"
 
 namespace ledshow {
 
@@ -126,10 +127,12 @@ LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& 
     return res;
 }
 
-std::string saveLayoutFile(const std::string& path, const DesignLayout& layout) {
+std::string saveLayoutFile(const std::string& path, const DesignLayout& layout, const ReplaceStepHook& onStep) {
     const std::vector<uint8_t> bytes = encodeLayoutFile(layout);
-    const std::string why = replaceFile(path, bytes);
-    return why.empty() ? why : "Cannot write the layout file " + path + ": " + why;
+    ReplacingWrite out(path, onStep);
+    if (out.begin() && writeAllBytes(out.fd(), bytes.data(), bytes.size()) && out.commit()) return {};
+    const std::string why = out.error().empty() ? std::string(std::strerror(errno)) : out.error();
+    return "Cannot write the layout file " + path + ": " + why;
 }
 
 LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReplaceFile.h"
+
 namespace ledshow {
 
 struct LayoutRecord {
@@ -76,9 +78,10 @@ struct LayoutLoadResult {
 // Fills the layout (already sized to the sign) from the file's bytes in the file's order. Records
 // the file lacks are left unplaced; bytes past the last pixel are ignored.
 LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& layout);
-// The layout file on disk. Save writes a temporary file beside the target and renames it over the
-// old one, so a failed save leaves the old file intact; returns the error text, empty on success.
-std::string saveLayoutFile(const std::string& path, const DesignLayout& layout);
+// The layout file on disk. Save writes an unnamed (or temporary) file beside the target and renames
+// it over the old one, so the name always holds a whole layout and a failed save leaves the old file
+// intact; returns the error text, empty on success.
+std::string saveLayoutFile(const std::string& path, const DesignLayout& layout, const ReplaceStepHook& onStep = {});
 struct LayoutFileLoad {
     std::string error;  // empty when the file was read
     size_t fileBytes = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/FileWrite.h"
+#include "platform/ReplaceFile.h"
 
 namespace ledshow {
 
@@ -321,7 +322,7 @@ std::string ioError(const std::string& what, const std::string& path) {
 std::string writeContent(int fd, const std::string& path, const Show& show, const WiringData& wiring,
                          const std::string& paletteList, const SaveProgress& progress) {
     const std::vector<uint8_t> prefix = encodeProjectPrefix(show, wiring, paletteList);
-    if (!writeAll(fd, prefix.data(), prefix.size())) return ioError("write", path);
+    if (!writeAllBytes(fd, prefix.data(), prefix.size())) return ioError("write", path);
 
     // The image goes out in whole 100-byte blocks: bytes 0 .. UsedSize rounded up to 100.
     const uint64_t used = show.image.usedSize();
@@ -335,9 +336,8 @@ std::string writeContent(int fd, const std::string& path, const Show& show, cons
         std::copy_n(show.image.data() + o, inImage, buf.data());
         std::fill(buf.begin() + inImage, buf.begin() + n, 0);
         encodeFileBytes(std::span(buf).first(n));
-        if (!writeAll(fd, buf.data(), n)) return ioError("write", path);
+        if (!writeAllBytes(fd, buf.data(), n)) return ioError("write", path);
     }
-    if (::fsync(fd) != 0) return ioError("write", path);
     if (progress) progress(100);
     return {};
 }
@@ -345,34 +345,21 @@ std::string writeContent(int fd, const std::string& path, const Show& show, cons
 }  // namespace
 
 std::string writeProjectFile(const std::string& path, const Show& show, const WiringData& wiring,
-                             const std::string& paletteList, const SaveProgress& progress) {
+                             const std::string& paletteList, const SaveProgress& progress,
+                             const ReplaceStepHook& onStep) {
     if (path.empty()) return "There is no file name to save to.";
     try {
         struct stat st {};
-        const bool exists = ::stat(path.c_str(), &st) == 0;
-        if (exists && !S_ISREG(st.st_mode)) return "Unable to save to " + path + ": it is not a file.";
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return "Unable to save to " + path + ": it is not a file.";
 
-        TempFile tmp(path);
-        if (tmp.fd() < 0) return ioError("create a file beside", path);
-        if (exists) ::fchmod(tmp.fd(), st.st_mode & 07777);
-        if (std::string why = writeContent(tmp.fd(), path, show, wiring, paletteList, progress); !why.empty())
+        ReplacingWrite out(path, onStep);
+        if (!out.begin()) return "Unable to save " + path + ": " + out.error() + ".";
+        if (std::string why = writeContent(out.fd(), path, show, wiring, paletteList, progress); !why.empty())
             return why;
-        if (!tmp.close()) return ioError("write", path);
-
-        const std::string backup = backupPathFor(path);
-        const bool backedUp = exists && backup != path;
-        if (backedUp && ::rename(path.c_str(), backup.c_str()) != 0) {
-            ::unlink(backup.c_str());
-            if (::rename(path.c_str(), backup.c_str()) != 0) return kBackupFailedText;
-        }
-        if (::rename(tmp.path().c_str(), path.c_str()) != 0) {
-            const std::string why = ioError("save", path);
-            if (backedUp) ::rename(backup.c_str(), path.c_str());
-            return why;
-        }
-        tmp.keep();
-        syncFolderOf(path);
-        return {};
+        if (out.commit(backupPathFor(path))) return {};
+        if (out.failure() == ReplacingWrite::Failure::Backup) return kBackupFailedText;
+        return "Unable to save " + path + ": " + out.error() + ".";
     } catch (const std::exception& e) {
         return "Unable to save " + path + ": " + e.what() + ".";
     }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReplaceFile.h"
 #include "show/Geometry.h"
 #include "show/Show.h"
 #include "show/ShowImage.h"
@@ -95,11 +96,13 @@ std::string backupPathFor(const std::string& path);
 // Receives "Saving=" percentages 0..100 while a file is written.
 using SaveProgress = std::function<void(int percent)>;
 
-// Writes the show to `path`: a temporary file in the same folder is written and flushed, an
-// existing file is moved to its backup, then the new one takes its name. Returns "" on success,
-// otherwise the message for the user; on failure the old file is untouched.
+// Writes the show to `path`: an unnamed (or temporary) file in the same folder is written and
+// flushed, the backup becomes a hard link to (or a copy of) the existing file, then the new file is
+// renamed over the name, so the name always holds a whole show. Returns "" on success, otherwise
+// the message for the user; on failure the old file is untouched. `onStep` is the tests' seam.
 std::string writeProjectFile(const std::string& path, const Show& show, const WiringData& wiring,
-                             const std::string& paletteList, const SaveProgress& progress = {});
+                             const std::string& paletteList, const SaveProgress& progress = {},
+                             const ReplaceStepHook& onStep = {});
 
 // The encoded bytes in front of the show image (header, board, pixel bytes, wiring, palette list).
 std::vector<uint8_t> encodeProjectPrefix(const Show& show, const WiringData& wiring, const std::string& paletteList);

@@ -3,9 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include "output/CardWriter.h"
 #include "output/OutputEncoder.h"
 #include "platform/Bytes.h"
+#include "support/KilledWrites.h"
 #include "support/ShowFixtures.h"
 
 using namespace ledshow;
@@ -110,30 +115,83 @@ TEST_F(CardTest, SynchronisedBoardsWriteOnlyWiredControllers) {
     }
 }
 
-// A full medium: the system's reason is reported and no file is left for the controller.
-TEST_F(CardTest, WriteErrorLeavesNoFileBehind) {
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Writing over an old card file: a full medium, a failure or a kill at any step, or a cancel
+// leaves the old file whole and no partial file; the system's reason is reported.
+TEST_F(CardTest, FailedOrKilledWriteKeepsThePreviousFile) {
     ASSERT_TRUE(buildOutputImage(show, wiring, image).ok);
-    fs::create_symlink("/dev/full", dir / "Velmar.bif");
-    std::vector<int> gauge;
-    try {
-        writeCardFiles(dir.string(), 0, show, wiring, image, {nullptr, [&](int g) { gauge.push_back(g); }});
-        FAIL() << "writing to a full medium succeeded";
-    } catch (const CardError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot write " + (dir / "Velmar.bif").string() + ": No space left on device");
+    const fs::path path = dir / "Velmar.bif";
+    const std::vector<uint8_t> old(6144, 0xA5);
+    auto restart = [&] {
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(old.data()), 6144);
+    };
+    const std::vector<uint8_t> fresh(image.data(), image.data() + 4096);
+
+    // A medium with room for less than the file (a file size limit stands in for it).
+    restart();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{3000, 3000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            writeCardFiles(dir.string(), 0, show, wiring, image);
+        } catch (const CardError& e) {
+            ::_exit(std::string(e.what()) == "Cannot write " + path.string() + ": File too large" ? 0 : 2);
+        }
+        ::_exit(1);
     }
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Velmar.bif")));
-    EXPECT_TRUE(std::find(gauge.begin(), gauge.end(), 100) == gauge.end());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"Velmar.bif"});
+
+    for (int step = -1; step < test::kReplaceSteps; ++step) {
+        SCOPED_TRACE(step);
+        restart();
+        CardEvents killMidWrite{nullptr, [](int) { ::raise(SIGKILL); }};
+        ASSERT_TRUE(test::runKilledAt(step, [&](const ReplaceStepHook& hook) {
+            writeShowFile(path.string(), image, 4096, step < 0 ? killMidWrite : CardEvents{}, nullptr, hook);
+        }));
+        EXPECT_EQ(fileBytes(path), step == 4 ? fresh : old);
+        if (step >= 0 && step < 4) {
+            EXPECT_THROW(writeShowFile(path.string(), image, 4096, {}, nullptr, test::failAt(step)), test::InjectedFailure);
+            EXPECT_EQ(fileBytes(path), old);
+        }
+        writeCardFiles(dir.string(), 0, show, wiring, image);  // the next write clears what a kill left
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"Velmar.bif"});
+        EXPECT_EQ(fileBytes(path), fresh);
+    }
 
     // A folder that is not there.
     EXPECT_THROW(writeCardFiles((dir / "missing").string(), 0, show, wiring, image), CardError);
 
-    // Cancelled: no message, and again no file.
+    // Cancelled: no message, and the old file stays.
+    restart();
     std::atomic<bool> cancel{true};
     try {
-        writeShowFile((dir / "Velmar.bif").string(), image, 4096, {}, &cancel);
+        writeShowFile(path.string(), image, 4096, {}, &cancel);
         FAIL();
     } catch (const CardError& e) {
         EXPECT_STREQ(e.what(), "");
     }
-    EXPECT_FALSE(fs::exists(dir / "Velmar.bif"));
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"Velmar.bif"});
+}
+
+// A synchronised board with no pixel wired to any controller has nothing to write, and says so.
+TEST(CardNothingToWrite, OnlyForSynchronisedBoardsWithoutWiredControllers) {
+    WiringData wiring;
+    EXPECT_EQ(cardNothingToWrite(wiring), "");  // ordinary boards always write their file
+    wiring.board.board = 15;
+    EXPECT_NE(cardNothingToWrite(wiring), "");
+    wiring.lists[20][0] = 1;
+    EXPECT_EQ(cardNothingToWrite(wiring), "");
 }

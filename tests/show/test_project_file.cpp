@@ -10,6 +10,7 @@
 #include "show/PaletteSeeds.h"
 #include "show/ProjectFile.h"
 #include "show/ProjectFixtures.h"
+#include "support/KilledWrites.h"
 
 using namespace ledshow;
 using namespace ledshow::test;
@@ -311,6 +312,53 @@ TEST(ProjectFileBackup, SecondSaveKeepsOnePreviousVersionBesideTheFile) {
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"show.BAK", "show.kelt"}));
     EXPECT_EQ(backupPathFor("/a/b.c/show.kelt"), "/a/b.c/show.BAK");
     EXPECT_EQ(backupPathFor("/a/noext"), "/a/noext.BAK");
+}
+
+// A save killed, or failing, at any moment leaves the whole old or the whole new show under its
+// name and the old one as .BAK once the backup is made; the next save leaves no temporary behind.
+TEST(ProjectFileBackup, KilledOrFailedSaveLeavesAWholeShowUnderItsName) {
+    ScratchFolder dir;
+    SharedState s(kTestCapacity);
+    fillFixture(s);
+    const std::string path = dir.file("show.kelt"), backup = dir.file("show.BAK");
+    s.projectFileName = path;
+    ASSERT_EQ(writeProjectFile(path, s.show, s.wiring, s.paletteList), "");
+    const auto oldBytes = fileBytes(path);
+    std::filesystem::remove(path);
+    s.show.image.setSpeed(9);
+    ASSERT_EQ(writeProjectFile(path, s.show, s.wiring, s.paletteList), "");
+    const auto newBytes = fileBytes(path);
+    ASSERT_NE(oldBytes, newBytes);
+    auto restart = [&] {
+        std::filesystem::remove(backup);
+        putFile(path, oldBytes);
+    };
+    for (int step = -1; step < kReplaceSteps; ++step) {
+        SCOPED_TRACE(step);
+        restart();
+        // -1: killed while the image is being written.
+        const SaveProgress killMidWrite = [](int) { ::raise(SIGKILL); };
+        ASSERT_TRUE(runKilledAt(step, [&](const ReplaceStepHook& hook) {
+            writeProjectFile(path, s.show, s.wiring, s.paletteList, step < 0 ? killMidWrite : SaveProgress{}, hook);
+        }));
+        EXPECT_EQ(fileBytes(path), step == 4 ? newBytes : oldBytes);
+        EXPECT_EQ(std::filesystem::exists(backup), step >= 2);
+        if (step >= 2) {
+            EXPECT_EQ(fileBytes(backup), oldBytes);
+        }
+        ASSERT_EQ(saveShow(s), "");
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"show.BAK", "show.kelt"}));
+        EXPECT_EQ(fileBytes(path), newBytes);
+    }
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        restart();
+        EXPECT_NE(writeProjectFile(path, s.show, s.wiring, s.paletteList, {}, failAt(step)), "");
+        EXPECT_EQ(fileBytes(path), oldBytes);
+        const std::vector<std::string> left = step >= 2 ? std::vector<std::string>{"show.BAK", "show.kelt"}
+                                                        : std::vector<std::string>{"show.kelt"};
+        EXPECT_EQ(dir.names(), left);
+    }
 }
 
 TEST(ProjectFileBackup, FailedBackupLeavesOriginalAndModifiedFlag) {

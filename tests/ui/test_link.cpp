@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "output/CardWriter.h"
 #include "output/ControllerLink.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
@@ -194,4 +195,16 @@ TEST_F(LinkWindowTest, WriteToMmcAsksForTheFolderAndWritesTheShowFile) {
     const uint64_t length = outputTransferLength(getLe32(state.outputImage.data() + 5));
     EXPECT_EQ(fs::file_size(fs::path(card) / "Velmar2.bif"), length);
     EXPECT_EQ(link->gauge()->value(), 100);
+}
+
+// A synchronised board with nothing wired has no file to write: the user is told before any folder
+// is asked for.
+TEST_F(LinkWindowTest, WriteToMmcOnASynchronisedBoardWithNothingWiredSaysSo) {
+    start();
+    state.wiring.board.board = 15;
+    state.wiring.lists[0][0] = 0;
+    link->writeToMmcClick();
+    EXPECT_FALSE(link->runner().busy());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, cardNothingToWrite(state.wiring));
 }

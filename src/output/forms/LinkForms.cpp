@@ -85,6 +85,10 @@ void LinkForms::sendFinished(const SendOutcome& outcome) {
 void LinkForms::writeToMmcClick() {
     if (runner_->busy()) return;
     if (!isSynchronisedBoard(state_.wiring.board.board) && !buildOutputImage()) return;
+    if (std::string nothing = cardNothingToWrite(state_.wiring); !nothing.empty()) {
+        main_.prompts().message(nothing, Buttons::Ok, Icon::Warning);
+        return;
+    }
     if (cocyfile_.exec() != QDialog::Accepted) return;
     const std::string folder = cocyfile_.folder();
     const int program = main_.cbOProg()->currentIndex();
