@@ -8,7 +8,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace ledshow {
 
@@ -18,6 +21,18 @@ constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
 // Damaged files can yield an endless run of undecodable packets; give up after this many in a row.
 constexpr int kMaxBadPacketsInARow = 200;
+
+// Only the sound formats the dialogs offer (mp3 and wav) reach FFmpeg's readers and decoders, and
+// only as local files: a file named like a sound but holding anything else is refused by the
+// probe instead of reaching an image or video decoder.
+constexpr const char* kFormats = "mp3,wav";
+constexpr const char* kCodecs =
+    "mp1,mp1float,mp2,mp2float,mp3,mp3float,pcm_u8,pcm_s16le,pcm_s24le,pcm_s32le,pcm_f32le,pcm_f64le,"
+    "pcm_alaw,pcm_mulaw,adpcm_ms,adpcm_ima_wav,gsm_ms";
+constexpr const char* kProtocols = "file";
+
+// No open or read may hold the window longer than this (a file on a stalled network share).
+constexpr auto kBlockingLimit = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -39,6 +54,12 @@ struct AudioDecoder::Impl {
     bool flushed = false;
     bool finished = false;
     int badPackets = 0;
+    std::chrono::steady_clock::time_point deadline;
+
+    void startDeadline() { deadline = std::chrono::steady_clock::now() + kBlockingLimit; }
+    static int interrupted(void* self) {
+        return std::chrono::steady_clock::now() > static_cast<Impl*>(self)->deadline ? 1 : 0;
+    }
 
     ~Impl() {
         swr_free(&swr);
@@ -114,6 +135,7 @@ struct AudioDecoder::Impl {
                 finished = true;
                 return;
             }
+            startDeadline();
             rc = av_read_frame(format, packet);
             if (rc < 0) {
                 avcodec_send_packet(codec, nullptr);  // drain what the decoder still holds
@@ -147,8 +169,33 @@ bool AudioDecoder::open(const std::string& path, std::string& error) {
         return true;
     }();
     (void)quiet;
+    // Anything but a regular file (a named pipe would block the open until someone writes to it)
+    // is refused before FFmpeg sees it.
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        error = "Cannot open the sound file " + path + ".";
+        return false;
+    }
+    if (!S_ISREG(file.st_mode)) {
+        error = "Cannot open the sound file " + path + ": it is not a file.";
+        return false;
+    }
     auto d = std::make_unique<Impl>();
-    if (avformat_open_input(&d->format, path.c_str(), nullptr, nullptr) < 0) {
+    d->format = avformat_alloc_context();
+    if (!d->format) {
+        error = "Out of memory while opening " + path + ".";
+        return false;
+    }
+    d->format->interrupt_callback = {&Impl::interrupted, d.get()};
+    d->startDeadline();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+    av_dict_set(&options, "protocol_whitelist", kProtocols, 0);
+    // "file:" keeps a name with a colon in it from being taken for another protocol.
+    const int opened = avformat_open_input(&d->format, ("file:" + path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {  // FFmpeg freed the context
         error = "Cannot open the sound file " + path + ".";
         return false;
     }
@@ -164,8 +211,12 @@ bool AudioDecoder::open(const std::string& path, std::string& error) {
     }
     AVStream* st = d->format->streams[d->stream];
     d->codec = avcodec_alloc_context3(decoder);
-    if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0 ||
-        avcodec_open2(d->codec, decoder, nullptr) < 0) {
+    AVDictionary* codecOptions = nullptr;
+    av_dict_set(&codecOptions, "codec_whitelist", kCodecs, 0);
+    const bool codecOpen = d->codec && avcodec_parameters_to_context(d->codec, st->codecpar) >= 0 &&
+                           avcodec_open2(d->codec, decoder, &codecOptions) >= 0;
+    av_dict_free(&codecOptions);
+    if (!codecOpen) {
         error = "The sound of " + path + " cannot be decoded.";
         return false;
     }

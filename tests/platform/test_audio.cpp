@@ -157,6 +157,34 @@ TEST_F(AudioFiles, DamagedOrMissingFilesAreRefused) {
     }
 }
 
+// Only mp3 and wav reach FFmpeg: sound in other containers and codecs, and a picture named like a
+// sound, are refused when opened, whatever the name says.
+TEST_F(AudioFiles, OnlyTheOfferedSoundFormatsAreOpened) {
+    struct Case {
+        const char* name;
+        std::string make;
+    } cases[] = {
+        {"sound.flac", "sox '" + stereo_.string() + "' '%'"},
+        {"sound.mp3", "sox '" + stereo_.string() + "' -t flac '%'"},
+        {"sound.wav", "sox '" + stereo_.string() + "' -t au '%'"},
+        {"video.mp3", "ffmpeg -loglevel error -f lavfi -i testsrc=size=32x32:duration=1 -i '" + stereo_.string() +
+                          "' -c:a libmp3lame -f matroska '%'"},
+        {"picture.wav", "ffmpeg -loglevel error -f lavfi -i testsrc=size=32x32 -frames:v 1 -f image2 -c:v png '%'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir_ / c.name).string();
+        std::string make = c.make;
+        make.replace(make.find('%'), 1, file);
+        run(make);
+        ASSERT_TRUE(fs::exists(file)) << make;
+        AudioDecoder decoder;
+        std::string error;
+        EXPECT_FALSE(decoder.open(file, error));
+        EXPECT_EQ(error, "Cannot open the sound file " + file + ".");
+    }
+}
+
 TEST_F(AudioFiles, PlaylistOnTheSilentSinkPlaysAtTheClocksPace) {
     test::ScriptedClock clock;
     SilentSink sink(clock);

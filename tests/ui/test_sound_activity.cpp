@@ -1,6 +1,7 @@
 // The Sound Activity tab on the main window: program buttons, live mode over the emulator's
 // pseudo-terminal, and peaks from the playlist player moving the current frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 
 #include "output/LiveMode.h"
 #include "output/forms/SoundActivityPanel.h"
+#include "platform/AudioDecoder.h"
 #include "platform/SerialPort.h"
 #include "platform/qt/AudioEngine.h"
 #include "show/ProjectFile.h"
@@ -255,5 +257,40 @@ TEST_F(SoundActivityTest, ProgramLoaderTakesSoundFilesAndRefusesDamagedOnes) {
     EXPECT_EQ(openOnly, 0);
     EXPECT_EQ(state.currentPalette, "Green/Blue");
     EXPECT_EQ(state.flashPreviewScale, 1);
+    fs::remove_all(dir);
+}
+
+// A named pipe, offered as a sound or a program, is refused at once with a message instead of
+// freezing the window on its first read.
+TEST_F(SoundActivityTest, NamedPipesAreRefusedByThePlaylistAndTheProgramList) {
+    namespace fs = std::filesystem;
+    char tmpl[] = "/tmp/ledshow-pipes-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    const std::string pipe = (dir / "song.mp3").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        const char* button;
+        const char* list;
+        std::string text;
+    } cases[] = {
+        {"btnAddToPlaylist", "lstPlaylist", "Cannot add " + pipe + " to the playlist: it is not a file."},
+        {"sbAddProg", "LsProglist", "Cannot add " + pipe + " to the program list: it is not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        prompts.shown.clear();
+        prompts.fileLists.push_back({pipe});
+        find<QToolButton>(c.button)->click();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        EXPECT_EQ(find<QListWidget>(c.list)->count(), 0);
+    }
+    EXPECT_FALSE(programButton(1)->isEnabled());
+    // The sound decoder itself refuses it too, whoever hands it over.
+    AudioDecoder decoder;
+    std::string error;
+    EXPECT_FALSE(decoder.open(pipe, error));
+    EXPECT_EQ(error, "Cannot open the sound file " + pipe + ": it is not a file.");
     fs::remove_all(dir);
 }

@@ -19,6 +19,7 @@
 
 #include "state/LiveProgram.h"
 #include "platform/AudioLevels.h"
+#include "platform/FileKind.h"
 #include "platform/qt/AudioEngine.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
@@ -298,6 +299,10 @@ void SoundActivityPanel::addToPlaylistClick() {
     r.title = "Add to Playlist";
     r.filter = "Sound Files (*.mp3 *.wav);;All Files (*)";
     for (const std::string& f : prompts_.openFiles(r)) {
+        if (isPresentButNotAFile(f)) {
+            prompts_.error("Cannot add " + f + " to the playlist: it is not a file.");
+            continue;
+        }
         audio_.addToPlaylist(QString::fromStdString(f));
         lstPlaylist_->addItem(QString::fromStdString(f));
     }
@@ -343,7 +348,14 @@ void SoundActivityPanel::addProgramsClick() {
     addPrograms(prompts_.openFiles(r));
 }
 
-void SoundActivityPanel::addPrograms(const std::vector<std::string>& files) {
+void SoundActivityPanel::addPrograms(const std::vector<std::string>& chosen) {
+    std::vector<std::string> files;
+    for (const std::string& f : chosen) {
+        if (isPresentButNotAFile(f))
+            prompts_.error("Cannot add " + f + " to the program list: it is not a file.");
+        else
+            files.push_back(f);
+    }
     programs_.add(files);
     lsProglist_->clear();
     for (const std::string& f : programs_.files()) lsProglist_->addItem(QString::fromStdString(f));
