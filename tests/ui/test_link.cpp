@@ -14,6 +14,7 @@
 #include "output/CardWriter.h"
 #include "output/ControllerLink.h"
 #include "output/forms/CocyfileForm.h"
+#include "output/forms/ComPorts.h"
 #include "output/forms/LinkForms.h"
 #include "output/forms/ProgSelectForm.h"
 #include "output/forms/TransferRunner.h"
@@ -207,4 +208,41 @@ TEST_F(LinkWindowTest, WriteToMmcOnASynchronisedBoardWithNothingWiredSaysSo) {
     EXPECT_FALSE(link->runner().busy());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, cardNothingToWrite(state.wiring));
+}
+
+// Checking a Com item binds it to the device its caption names: when another adapter goes away
+// and the ports move up, Send still goes to that device, or fails naming it; never to another.
+TEST_F(LinkWindowTest, ComItemStaysOnTheDeviceItWasCheckedFor) {
+    start();
+    ControllerEmulator second;
+    fs::create_symlink(second.devicePath(), dir / "dev" / "ttyUSB1");
+    refreshComCaptions(*main, state);  // as when the menu opens
+    QAction* com2 = main->actions().com[1];
+    const std::string secondLink = (dir / "dev" / "ttyUSB1").string();
+    EXPECT_EQ(com2->text().toStdString(), "Com2 (" + secondLink + ")");
+    com2->trigger();
+    fs::remove(dir / "dev" / "ttyUSB0");  // the first adapter is unplugged
+    refreshComCaptions(*main, state);
+    EXPECT_EQ(main->actions().com[0]->text().toStdString(), "Com1 (" + secondLink + ")");
+    EXPECT_EQ(com2->text().toStdString(), "Com2 (" + secondLink + ")");
+
+    link->sendClick();
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.lastText();
+    second.waitQuiet();
+    EXPECT_FALSE(second.image().empty());
+    emu->waitQuiet();
+    EXPECT_TRUE(emu->log().empty());
+
+    // Now Com2's own device goes: the open fails naming it, and nothing reaches the other port.
+    fs::create_symlink(emu->devicePath(), dir / "dev" / "ttyUSB0");
+    fs::remove(dir / "dev" / "ttyUSB1");
+    refreshComCaptions(*main, state);
+    EXPECT_EQ(com2->text().toStdString(), "Com2 (" + secondLink + ", gone)");
+    link->sendClick();
+    ASSERT_TRUE(finish());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "Cannot open device COM2 (" + secondLink + "): No such file or directory");
+    emu->waitQuiet();
+    EXPECT_TRUE(emu->log().empty());
 }
