@@ -45,7 +45,9 @@ bool CanvasEditor::zoomOut() {
     return true;
 }
 
-int CanvasEditor::snap(int v) const { return v - ((v % zoom_) + zoom_) % zoom_; }
+// v - (v mod z) with a remainder that takes the sign of v: points just left of or above the
+// picture land on column or row 0.
+int CanvasEditor::snap(int v) const { return v - v % zoom_; }
 
 void CanvasEditor::setCell(int x, int y) {
     if (inside(x, y)) cells_[index(x, y)] = pen_;

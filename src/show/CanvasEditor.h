@@ -140,11 +140,14 @@ public:
     };
     Damage takeDamage();
 
+    // The cell coordinate of a picture pixel coordinate: the snapped value div z, where snapping
+    // is v - (v mod z) with the remainder taking v's sign.
+    int cellOf(int v) const { return snap(v) / zoom_; }
+
 private:
     static size_t index(int x, int y) { return static_cast<size_t>(x) * kMapSide + y; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     int snap(int v) const;
-    int cellOf(int v) const { return snap(v) / zoom_; }
     void setCell(int x, int y);
     void penAt(int x, int y);
     void liftSelection(int x0, int y0, int x1, int y1);

@@ -99,9 +99,9 @@ TEST(CanvasEditor, PenSetsTheCellUnderTheMouseInTheButtonsColour) {
     EXPECT_EQ(c.at(1, 1), kLeft);
     c.ed.mouseMove(12, 7);
     c.ed.mouseMove(500, 7);  // off the sign: nothing
-    c.ed.mouseMove(-3, 7);
+    c.ed.mouseMove(-3, 7);  // just left of the picture: snapped toward zero, onto column 0
     c.ed.mouseUp(kLeftButton, -3, 7);
-    EXPECT_EQ(c.lit(), (Cells{{1, 1}, {2, 1}}));
+    EXPECT_EQ(c.lit(), (Cells{{1, 1}, {2, 1}, {0, 1}}));
     EXPECT_EQ(c.stores, 1);
     c.ed.mouseDown(kLeftButton | kRightButton, 0, 0);  // the right button wins
     c.ed.mouseUp(kLeftButton, 0, 0);
@@ -109,7 +109,12 @@ TEST(CanvasEditor, PenSetsTheCellUnderTheMouseInTheButtonsColour) {
     // A mouse up with no stroke still stores.
     c.ed.mouseUp(kLeftButton, 0, 0);
     EXPECT_EQ(c.stores, 3);
-    EXPECT_EQ(c.ed.takeDamage().cells, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 0}}));
+    EXPECT_EQ(c.ed.takeDamage().cells, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 1}, {0, 0}}));
+    // A click there sets that cell too.
+    Canvas d;
+    d.ed.mouseDown(kLeftButton, -3, 7);
+    d.ed.mouseUp(kLeftButton, -3, 7);
+    EXPECT_EQ(d.lit(), (Cells{{0, 1}}));
 }
 
 TEST(CanvasEditor, LineAndRectangleDragsEndOneCellBeforeTheMouse) {
@@ -132,6 +137,26 @@ TEST(CanvasEditor, LineAndRectangleDragsEndOneCellBeforeTheMouse) {
     for (const auto& t : cases) {
         Canvas c;
         c.drag(t.tool, t.x0, t.y0, t.x1, t.y1);
+        EXPECT_EQ(c.lit(), t.cells) << int(t.tool) << ": " << t.x0 << "," << t.y0 << " " << t.x1 << "," << t.y1;
+        EXPECT_FALSE(c.ed.rubberBand().visible);
+    }
+    // Ended a few pixels above the picture: the end snaps toward zero onto row 0, so the
+    // rectangle's top edge stays on row 0 and nothing is drawn for a drag that never left it.
+    const struct {
+        CanvasTool tool;
+        int x0, y0, x1, y1;  // pixels, z = 5
+        Cells cells;
+    } pixelCases[] = {
+        {CanvasTool::Rectangle, 5, 15, 20, -3, {{1, 0}, {2, 0}, {3, 0}, {1, 2}, {2, 2}, {3, 2}, {1, 1}, {3, 1}}},
+        {CanvasTool::FillRectangle, 5, 3, 20, -3, {}},
+        {CanvasTool::Line, 15, 10, -2, 10, {{0, 2}, {1, 2}, {2, 2}}},
+    };
+    for (const auto& t : pixelCases) {
+        Canvas c;
+        c.ed.selectTool(t.tool);
+        c.ed.mouseDown(kLeftButton, t.x0, t.y0);
+        c.ed.mouseMove(t.x1, t.y1);
+        c.ed.mouseUp(kLeftButton, t.x1, t.y1);
         EXPECT_EQ(c.lit(), t.cells) << int(t.tool) << ": " << t.x0 << "," << t.y0 << " " << t.x1 << "," << t.y1;
         EXPECT_FALSE(c.ed.rubberBand().visible);
     }

@@ -112,6 +112,37 @@ TEST_F(CanvasWindow, ZoomButtonsResizeTheCanvasAndToolButtonsPickTheTool) {
     menu->close();
 }
 
+// The grey margin of the scroll box answers the mouse too: the readout follows it and a release
+// there stores the frame. A click just left of the picture lands on column 0.
+TEST_F(CanvasWindow, ScrollBoxMarginAndPointsJustOffThePicture) {
+    w.actions().zoomIn->trigger();  // z = 5, the picture 80 x 40
+    w.resize(1200, 800);
+    w.show();
+    QWidget* margin = w.scrollBox()->viewport();
+    const QPoint origin = image->mapTo(margin, QPoint(0, 0));
+    ASSERT_GT(margin->width(), origin.x() + 200);
+    auto sendMargin = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint canvasPoint) {
+        const QPoint at = canvasPoint + origin;
+        QMouseEvent e(type, at, margin->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(margin, &e);
+    };
+    sendMargin(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {163, 12});
+    EXPECT_EQ(w.statusText(2), "(32, 2)");
+    state.editBuffer[3 * kMapSide + 2] = 0x00ABCDEF;  // a cell changed but not yet stored
+    sendMargin(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {163, 12});
+    EXPECT_EQ(pixel(1, 3, 2), (std::array<uint8_t, 3>{0xEF, 0xCD, 0xAB}));
+    EXPECT_TRUE(state.show.modified);
+
+    w.actions().pen->trigger();
+    state.colors.left = 0x000000FF;
+    stroke(Qt::LeftButton, {{-3, 7}});
+    EXPECT_EQ(pixel(1, 0, 1), (std::array<uint8_t, 3>{0xFF, 0, 0}));
+    EXPECT_EQ(w.statusText(2), "(32, 2)");
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {-3, 7});
+    EXPECT_EQ(w.statusText(2), "(0, 1)");
+    w.hide();
+}
+
 TEST_F(CanvasWindow, LoadPictureFillsTheFrameOrTellsWhyNot) {
     const std::string dir = std::filesystem::temp_directory_path() / ("canvas-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

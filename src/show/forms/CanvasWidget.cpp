@@ -13,8 +13,6 @@ unsigned heldButtons(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? kLeftButton : 0u) | (b & Qt::RightButton ? kRightButton : 0u);
 }
 
-int floorDiv(int v, int z) { return v >= 0 ? v / z : -((-v + z - 1) / z); }
-
 }  // namespace
 
 CanvasWidget::CanvasWidget(std::span<TColor> cells, std::span<TColor> clipboard, const TColor& left,
@@ -134,28 +132,29 @@ void CanvasWidget::mousePressEvent(QMouseEvent* e) {
     applyDamage();
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    if (onFloating_ && (e->buttons() & (Qt::LeftButton | Qt::RightButton))) {
+void CanvasWidget::mouseMoveEvent(QMouseEvent* e) { pointerMoved(e->position().toPoint(), e->buttons()); }
+
+void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) { pointerReleased(e->position().toPoint(), e->button()); }
+
+void CanvasWidget::pointerMoved(QPoint pos, Qt::MouseButtons held) {
+    if (onFloating_ && (held & (Qt::LeftButton | Qt::RightButton))) {
         const QRect fr = floatingRect();
         editor_.floatMouseMove(pos.x() - fr.left(), pos.y() - fr.top());
     } else {
         editor_.mouseMove(pos.x(), pos.y());
     }
-    const int z = editor_.zoom();
-    emit cellUnderMouse(QString::asprintf("(%d, %d)", floorDiv(pos.x(), z), floorDiv(pos.y(), z)));
+    emit cellUnderMouse(QString::asprintf("(%d, %d)", editor_.cellOf(pos.x()), editor_.cellOf(pos.y())));
     applyDamage();
 }
 
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    const unsigned button = heldButtons(e->button());
+void CanvasWidget::pointerReleased(QPoint pos, Qt::MouseButton button) {
+    const unsigned held = heldButtons(button);
     if (onFloating_) {
         const QRect fr = floatingRect();
         onFloating_ = false;
-        editor_.floatMouseUp(button, pos.x() - fr.left(), pos.y() - fr.top());
+        editor_.floatMouseUp(held, pos.x() - fr.left(), pos.y() - fr.top());
     } else {
-        editor_.mouseUp(button, pos.x(), pos.y());
+        editor_.mouseUp(held, pos.x(), pos.y());
     }
     applyDamage();
 }

@@ -28,6 +28,10 @@ public:
     // The popup menu of the floating layer: "Cut", "Copy", "Paste", "Clear Selection", "Invert Selection".
     QMenu* popupMenu() { return menu_; }
     const QImage& picture() const { return image_; }
+    // Mouse move and release at a point in this widget's coordinates, wherever they were seen:
+    // the scroll box around the canvas passes on its own.
+    void pointerMoved(QPoint pos, Qt::MouseButtons held);
+    void pointerReleased(QPoint pos, Qt::MouseButton button);
 
 signals:
     // The cell under the mouse as "(%d, %d)".

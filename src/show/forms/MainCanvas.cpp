@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QScrollArea>
 
 #include "show/forms/CanvasWidget.h"
@@ -25,6 +26,11 @@ MainCanvas::MainCanvas(MainForm& main) : QObject(&main), main_(main) {
         syncPicture();
         widget_->renderAll();
     };
+    // The grey margin of the scroll box answers the mouse as the canvas does: the cell readout
+    // follows it and a button released there stores the frame.
+    margin_ = main.scrollBox()->viewport();
+    margin_->setMouseTracking(true);
+    margin_->installEventFilter(this);
     connect(widget_, &CanvasWidget::cellUnderMouse, this, [this](const QString& t) { main_.setStatusText(2, t); });
 
     MainForm::Actions& a = main.actions();
@@ -41,6 +47,17 @@ MainCanvas::MainCanvas(MainForm& main) : QObject(&main), main_(main) {
     main.connectLauncher(a.zoomOut, [this] { zoomOutClick(); });
     main.connectLauncher(a.zoomIn, [this] { zoomInClick(); });
     main.connectLauncher(a.loadPicture, [this] { loadPictureClick(); });
+}
+
+bool MainCanvas::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == margin_ && margin_->isVisible() &&
+        (e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonRelease)) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = widget_->mapFrom(margin_.data(), m->position().toPoint());
+        if (e->type() == QEvent::MouseMove) widget_->pointerMoved(at, m->buttons());
+        else widget_->pointerReleased(at, m->button());
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void MainCanvas::setAskText(std::function<bool()> ask) { widget_->editor().askText = std::move(ask); }

@@ -3,6 +3,7 @@
 // Paint tools, the zoom buttons and Load Picture connected, strokes stored into the current frame
 // and the cell under the mouse shown in status panel 2.
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 namespace ledshow {
@@ -25,11 +26,15 @@ public:
     void zoomInClick();
     void loadPictureClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void syncPicture();
 
     MainForm& main_;
     CanvasWidget* widget_ = nullptr;
+    QPointer<QWidget> margin_;  // the scroll box's viewport, around the canvas
 };
 
 }  // namespace ledshow
