@@ -10,7 +10,7 @@
 namespace ledshow {
 
 enum class Answer { Yes, No, Cancel, Ok };
-enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, YesCancel };
 enum class Icon { None, Information, Warning, Error, Question };
 
 struct FileDialogRequest {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include "state/SharedState.h"
 #include "output/Boards.h"
 #include "output/forms/WiringForm.h"
+#include "platform/qt/QtPrompts.h"
 #include "show/SignSetup.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
@@ -202,14 +206,31 @@ TEST(WiringEditor, DeleteAsksWhenConfirmIsChecked) {
     Editor e;
     e.dragCells(0, 0, 3, 0);
     e.click("SBDelete");
-    e.prompts.answers = {Answer::No};
+    e.prompts.answers = {Answer::Cancel};
     e.dragCells(1, 0, 2, 0);
     EXPECT_EQ(e.prompts.lastText(), "Are you sure you want to delete pixels?");
+    EXPECT_EQ(e.prompts.shown.back().buttons, Buttons::YesCancel);
     EXPECT_EQ(e.chain(0).size(), 4u);
     e.dragCells(1, 0, 2, 0);  // Yes by default
     EXPECT_EQ(e.chain(0), (Cells{{0, 0}, {3, 0}}));
     e.click("BUndo");
     EXPECT_EQ(e.chain(0).size(), 4u);
+}
+
+// The window's own message box offers exactly the buttons asked for: Delete's are Yes and Cancel.
+TEST(WiringEditor, DeleteConfirmationBoxHasYesAndCancel) {
+    test::qtApp();
+    QtPrompts prompts;
+    QMessageBox::StandardButtons offered;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        offered = box->standardButtons();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(prompts.message("Are you sure you want to delete pixels?", Buttons::YesCancel, Icon::Question, {}),
+              Answer::Cancel);
+    EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::Cancel);
 }
 
 TEST(WiringEditor, WiringOutsideTheMaskSaysWhy) {

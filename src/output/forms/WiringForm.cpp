@@ -634,7 +634,7 @@ void TFWiring::deleteArea(const CellRect& area) {
     std::function<bool()> confirm;
     if (cbConfirmDelete_->isChecked())
         confirm = [this] {
-            return prompts_.message("Are you sure you want to delete pixels?", Buttons::YesNo, Icon::Question) ==
+            return prompts_.message("Are you sure you want to delete pixels?", Buttons::YesCancel, Icon::Question) ==
                    Answer::Yes;
         };
     wiring_->deleteWiredRect(area, confirm);

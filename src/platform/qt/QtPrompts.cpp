@@ -36,6 +36,7 @@ Answer QtPrompts::message(const std::string& text, Buttons buttons, Icon icon, c
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel); break;
     }
     switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
