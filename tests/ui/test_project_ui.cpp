@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QPushButton>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +14,7 @@
 #include <filesystem>
 
 #include "show/PaletteSeeds.h"
+#include "support/Accessibility.h"
 #include "show/ProjectFixtures.h"
 #include "show/forms/CanvasWidget.h"
 #include "show/forms/MainCanvas.h"
@@ -66,6 +70,28 @@ TEST_F(SignSetupTest, OkMakesTheNewShow) {
     EXPECT_EQ(state.canvasZoom, 12);
     EXPECT_EQ(state.currentPalette, seedPalette(1));
     EXPECT_EQ(calls, (std::vector<std::string>{"timer off", "replaced", "effects", "timer on"}));
+}
+
+// No border icons, a fixed size, the whole " Mode Select  " frame inside the dialog, and names a
+// screen reader can read for the size edits.
+TEST_F(SignSetupTest, FixedSizeWithoutBorderIconsAndNamedSizeEdits) {
+    dlg.show();
+    QApplication::processEvents();
+    const Qt::WindowFlags f = dlg.windowFlags();
+    for (Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(f.testFlag(icon)) << icon;
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+    EXPECT_EQ(dlg.size(), dlg.minimumSize());
+    const auto* frame = dlg.findChild<QGroupBox*>("ModeSelect");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(dlg.rect().contains(frame->geometry()));
+    EXPECT_LE(frame->geometry().bottom(), dlg.findChild<QPushButton*>("BBOK")->geometry().top());
+    EXPECT_GE(frame->height(), frame->sizeHint().height());
+    EXPECT_EQ(dlg.liHeight()->accessibleName(), "Height (Pixels)");
+    EXPECT_EQ(dlg.liWidth()->accessibleName(), "Width (Pixels)");
+    EXPECT_EQ(test::unnamedControls(dlg), "");
+    dlg.hide();
 }
 
 TEST_F(SignSetupTest, SizesAndModesOfTheLightingTypes) {

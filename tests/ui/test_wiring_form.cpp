@@ -18,6 +18,7 @@
 #include "output/forms/WiringForm.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/SignSetup.h"
+#include "support/Accessibility.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 
@@ -231,6 +232,20 @@ TEST(WiringEditor, DeleteConfirmationBoxHasYesAndCancel) {
     EXPECT_EQ(prompts.message("Are you sure you want to delete pixels?", Buttons::YesCancel, Icon::Question, {}),
               Answer::Cancel);
     EXPECT_EQ(offered, QMessageBox::Yes | QMessageBox::Cancel);
+}
+
+// A screen reader reads a name for every control: the eight type buttons (which also explain
+// themselves in a tooltip), the From/To edits and the number of outputs among them.
+TEST(WiringEditor, EveryControlHasAnAccessibleName) {
+    Editor e;
+    EXPECT_EQ(test::unnamedControls(e.form), "");
+    for (int t = 1; t <= 8; ++t) {
+        auto* b = e.child<QAbstractButton>(("SBM" + std::to_string(t)).c_str());
+        EXPECT_FALSE(b->toolTip().isEmpty()) << t;
+        EXPECT_EQ(b->toolTip(), b->accessibleName());
+    }
+    auto* outputs = e.child<QWidget>("EOutNum");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(outputs)->text(QAccessible::Name), "Number of Outputs :");
 }
 
 TEST(WiringEditor, WiringOutsideTheMaskSaysWhy) {

@@ -226,6 +226,7 @@ void TFWiring::buildControls() {
 
     posScroll_ = new QScrollBar(Qt::Vertical, this);
     posScroll_->setObjectName("PosScroll");
+    posScroll_->setAccessibleName("Chain position");
     posScroll_->setRange(0, 0);
     connect(posScroll_, &QScrollBar::valueChanged, this, [this] { redraw(); });
     top->addWidget(posScroll_);
@@ -264,6 +265,7 @@ QWidget* TFWiring::buildBoardPanel() {
     eOutNum_->setObjectName("EOutNum");
     eOutNum_->setRange(1, 16);
     l->addWidget(eOutNum_, 3, 1);
+    sLabel1_->setBuddy(eOutNum_);  // a screen reader names the up-down after the label, whatever it says
 
     connect(cbMbd_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row >= 0) boardChanged(row);
@@ -304,6 +306,23 @@ QWidget* TFWiring::buildOutputButtons() {
     return panel;
 }
 
+namespace {
+
+// What each type button's glyph shows, for its tooltip and for screen readers (the order of a
+// downward or rightward drag).
+constexpr const char* kTypeNames[kWiringTypes] = {
+    "Wiring type 1: rows, each right to left",
+    "Wiring type 2: rows, each left to right",
+    "Wiring type 3: columns, each top to bottom",
+    "Wiring type 4: columns, each bottom to top",
+    "Wiring type 5: rows back and forth, the first right to left",
+    "Wiring type 6: rows back and forth, the first left to right",
+    "Wiring type 7: columns up and down, the first top to bottom",
+    "Wiring type 8: columns up and down, the first bottom to top",
+};
+
+}  // namespace
+
 QWidget* TFWiring::buildTypeButtons() {
     auto* panel = new QWidget(this);
     auto* l = new QGridLayout(panel);
@@ -316,6 +335,8 @@ QWidget* TFWiring::buildTypeButtons() {
         b->setCheckable(true);
         b->setFixedSize(40, 40);
         b->setIcon(typeGlyph(t));
+        b->setToolTip(kTypeNames[t - 1]);
+        b->setAccessibleName(kTypeNames[t - 1]);
         b->setIconSize(QSize(32, 32));
         group->addButton(b, t);
         l->addWidget(b, 1 + (t - 1) / 4, (t - 1) % 4);
@@ -373,6 +394,10 @@ QWidget* TFWiring::buildToolPanel() {
     ey1_ = edit("EY1");
     ex2_ = edit("EX2");
     ey2_ = edit("EY2");
+    ex1_->setAccessibleName("From column");
+    ey1_->setAccessibleName("From row");
+    ex2_->setAccessibleName("To column");
+    ey2_->setAccessibleName("To row");
     l->addWidget(new QLabel("From :", panel), row, 0);
     l->addWidget(ex1_, row, 1);
     l->addWidget(ey1_, row++, 2);

@@ -26,6 +26,8 @@ UpDown::UpDown(QLineEdit* edit, QWidget* parent) : QWidget(parent), edit_(edit) 
     up_->setArrowType(Qt::UpArrow);
     down_ = new QToolButton(this);
     down_->setArrowType(Qt::DownArrow);
+    up_->setAccessibleName("Up");
+    down_->setAccessibleName("Down");
     for (QToolButton* b : {up_, down_}) {
         b->setAutoRepeat(true);
         b->setFixedSize(18, 12);
@@ -55,11 +57,15 @@ TFSign::TFSign(SharedState& state, Prompts& prompts, ShowHooks& hooks, QWidget* 
     : QDialog(parent), state_(state), prompts_(prompts), hooks_(hooks) {
     setObjectName("FSign");
     setWindowTitle("Setup Sign Dimention");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No border icons and no resizing: the dialog is always exactly as large as its controls need,
+    // so the frame of " Mode Select  " is drawn whole.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* modeBox = new QGroupBox(" Mode Select  ", this);
+    modeBox->setObjectName("ModeSelect");
     outer->addWidget(modeBox);
     auto* pages = new QTabWidget(modeBox);
     (new QVBoxLayout(modeBox))->addWidget(pages);
@@ -88,6 +94,10 @@ TFSign::TFSign(SharedState& state, Prompts& prompts, ShowHooks& hooks, QWidget* 
         edit->setObjectName(editName);
         ud = new UpDown(edit, page);
         ud->setObjectName(upDownName);
+        // The caption labels a row of two controls, so a screen reader gets the names from here.
+        const QString name = QString(caption).remove(" :");
+        edit->setAccessibleName(name);
+        ud->setAccessibleName(name);
         auto* row = new QHBoxLayout;
         row->addWidget(edit);
         row->addWidget(ud);
