@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QPushButton>
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <filesystem>
 
 #include "show/PaletteSeeds.h"
+#include "state/LiveProgram.h"
 #include "support/Accessibility.h"
 #include "show/ProjectFixtures.h"
 #include "show/forms/CanvasWidget.h"
@@ -252,10 +255,23 @@ TEST(ProjectMainWindow, NewDrawSaveOpen) {
     EXPECT_EQ(main.imageScroll()->maximum(), 1);
     EXPECT_FALSE(state.show.modified);
 
+    // Open in the shown window and the live-mode loader with another tab in front fit the canvas
+    // zoom alike: one rule from one scroll-box size.
+    main.show();
+    QApplication::processEvents();
+    prompts.files.push_back(dir.file("road.kelt"));
+    a.open->trigger();
+    EXPECT_EQ(state.canvasZoom, 12);
+    main.findChild<QTabWidget*>()->setCurrentIndex(main.findChild<QTabWidget*>()->count() - 1);
+    QApplication::processEvents();
+    ASSERT_FALSE(main.scrollBox()->isVisible());
+    state.canvasZoom = 0;
+    ASSERT_EQ(loadLiveProgram(state, dir.file("road.kelt"), hooks.box()), "");
+    EXPECT_EQ(state.canvasZoom, 12);
+
     // Closing with a change asks; Cancel keeps the window.
     state.show.modified = true;
     prompts.answers = {Answer::Cancel};
-    main.show();
     EXPECT_FALSE(main.close());
     prompts.answers = {Answer::No};
     EXPECT_TRUE(main.close());

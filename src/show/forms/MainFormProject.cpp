@@ -15,9 +15,10 @@ void connectProjectCommands(MainForm& m, ShowHooks& h, ProjectCommands& p, TFSig
     auto enableIfConnected = [&m](QAction* act) { act->setEnabled(m.isConnected(act)); };
 
     h.setTimer1 = [&m](bool on) { on ? m.timer1()->start() : m.timer1()->stop(); };
+    // One size for every show that is loaded (New, Open, a live program), whichever tab is in front
+    // and however the window was laid out: the scroll box as the form designs it.
     h.canvasBox = [&m] {
-        const QScrollArea* box = m.scrollBox();
-        const QSize s = box->isVisible() ? box->size() : box->minimumSize();
+        const QSize s = m.scrollBox()->minimumSize();
         return CanvasBox{s.width(), s.height()};
     };
     h.showReplaced = [&m, &a] {
