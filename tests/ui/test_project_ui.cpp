@@ -276,3 +276,31 @@ TEST(ProjectMainWindow, NewDrawSaveOpen) {
     prompts.answers = {Answer::No};
     EXPECT_TRUE(main.close());
 }
+
+// A damaged or hand-made file's Speed outside 1..10: the speed bar takes the nearest it has and
+// stores it into the header, so 0 or 11 never reaches the controller; the show stays unmodified.
+TEST(ProjectMainWindow, OpenHoldsTheSpeedToTheBar) {
+    qtApp();
+    ScratchFolder dir;
+    SharedState state{kTestCapacity};
+    ScriptedPrompts prompts;
+    ShowHooks hooks;
+    MainForm main{state, prompts};
+    TFSign sign{state, prompts, hooks, &main};
+    ProjectCommands commands{state, prompts, hooks};
+    connectProjectCommands(main, hooks, commands, sign);
+    for (auto [stored, taken] : {std::pair{0, 1}, {11, 10}, {255, 10}, {7, 7}}) {
+        SCOPED_TRACE(stored);
+        SharedState other{kTestCapacity};
+        fillFixture(other);
+        other.show.image.setSpeed(static_cast<uint8_t>(stored));
+        const std::string path = dir.file("speed" + std::to_string(stored) + ".kelt");
+        ASSERT_EQ(writeProjectFile(path, other.show, other.wiring, other.paletteList), "");
+        prompts.files.push_back(path);
+        main.actions().open->trigger();
+        ASSERT_EQ(state.projectFileName, path);
+        EXPECT_EQ(state.show.image.speed(), taken);
+        EXPECT_EQ(main.speedBar()->value(), taken);
+        EXPECT_FALSE(state.show.modified);
+    }
+}

@@ -85,7 +85,11 @@ void MainForm::mirrorFrameBar() {
 
 void MainForm::syncSpeedBar() {
     const QSignalBlocker b(speedBar_);
-    speedBar_->setValue(std::clamp<int>(state_.show.image.speed(), 1, 10));
+    const int speed = std::clamp<int>(state_.show.image.speed(), 1, 10);
+    speedBar_->setValue(speed);
+    // The bar stores its position into the header: a damaged or hand-made file's 0 or 11 never
+    // reaches the controller. Taking over the loaded show does not count as a change to it.
+    if (state_.show.exists && state_.show.image.speed() != speed) state_.show.image.setSpeed(static_cast<uint8_t>(speed));
 }
 
 void MainForm::setCurrentFrame(int f) {
