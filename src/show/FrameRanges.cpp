@@ -18,6 +18,13 @@ bool validRange(const Show& s, int64_t first, int64_t last) {
 
 uint64_t start(const Show& s, int64_t k) { return ShowImage::recordOffset(static_cast<uint64_t>(k), s.geometry); }
 
+// How many bytes from `from` up to and including the one at UsedSize move up by `shift`: the byte
+// at UsedSize travels with the end of the show, as Insert moves it, where the image has room.
+uint64_t throughUsedSize(const Show& s, uint64_t from, uint64_t shift) {
+    const uint64_t end = std::min<uint64_t>(uint64_t(s.image.usedSize()) + 1, s.image.capacity() - shift);
+    return end > from ? end - from : 0;
+}
+
 void scaleLevels(uint8_t* plane, uint32_t n, int percent) {
     const int64_t p = std::max(percent, 0);
     for (uint32_t i = 0; i < n; ++i) plane[i] = static_cast<uint8_t>(std::min<int64_t>(255, plane[i] * p / 100));
@@ -57,10 +64,15 @@ RangeResult thinOutFrames(Show& s, int64_t first, int64_t last, int space,
         }
     }
     if (!removed) return {};
-    // Frame by frame removal leaves a copy of the old last frame in each record freed at the top;
-    // keep the bytes past the end as they would be.
+    // Frame by frame removal moves the bytes up to and including the one at UsedSize each time:
+    // every record freed at the top holds the old last frame behind that byte, which also stays
+    // at UsedSize; keep the bytes past the end as they would be.
     const uint64_t newUsed = used - removed * r;
-    for (uint32_t i = 0; i < removed; ++i) std::memcpy(d + newUsed + i * r, d + newUsed - r, r);
+    const uint8_t atUsed = used < s.image.capacity() ? d[used] : 0;
+    for (uint32_t i = 0; i < removed; ++i) {
+        std::memcpy(d + newUsed + i * r, d + newUsed - r, r);
+        d[newUsed + i * r] = atUsed;
+    }
     s.setFrameCount(count - removed);
     s.image.setUsedSize(static_cast<uint32_t>(newUsed));
     s.modified = true;
@@ -79,8 +91,9 @@ RangeResult copyFrameRange(Show& s, ByteImage& scratch, int64_t first, int64_t l
     std::memcpy(scratch.data(), d + start(s, first), bytes);
     scratch.markWritten(bytes);
     const uint64_t at = start(s, after + 1);
-    std::memmove(d + at + bytes, d + at, used - at);
-    s.image.markWritten(used + bytes);
+    const uint64_t moved = throughUsedSize(s, at, bytes);
+    std::memmove(d + at + bytes, d + at, moved);
+    s.image.markWritten(at + bytes + moved);
     std::memcpy(d + at, scratch.data(), bytes);
     s.setFrameCount(count + static_cast<uint32_t>(n));
     s.image.setUsedSize(static_cast<uint32_t>(used + bytes));
@@ -102,8 +115,9 @@ RangeResult repeatFrames(Show& s, int64_t first, int64_t last, int repeats) {
     const uint64_t shift = added * r;
     uint8_t* d = s.image.data();
     const uint64_t from = start(s, first);
-    std::memmove(d + from + shift, d + from, used - from);
-    s.image.markWritten(used + shift);
+    const uint64_t moved = throughUsedSize(s, from, shift);
+    std::memmove(d + from + shift, d + from, moved);
+    s.image.markWritten(from + shift + moved);
     // Writing from the range's start never reaches a moved frame before it has been read.
     for (uint64_t i = 0; i < n; ++i) {
         const uint8_t* src = d + from + shift + i * r;

@@ -16,6 +16,7 @@ namespace {
 constexpr SignGeometry kDot{1, 1, 3};
 uint8_t tag0(char c) { return static_cast<uint8_t>(c + 0x20); }
 uint8_t tag1(char c) { return static_cast<uint8_t>(0x80 + c - 'A'); }
+constexpr uint8_t kAtUsedSize = '$';
 
 void fill(Show& s, const std::string& frames, int current) {
     s.geometry = kDot;
@@ -29,6 +30,9 @@ void fill(Show& s, const std::string& frames, int current) {
     s.image.markWritten(ShowImage::recordOffset(frames.size(), kDot));
     s.setFrameCount(static_cast<uint32_t>(frames.size()));
     s.image.setUsedSize(static_cast<uint32_t>(ShowImage::recordOffset(frames.size(), kDot)));
+    // The byte at UsedSize belongs to the range the tools move: it must stay at the end.
+    s.image.data()[s.image.usedSize()] = kAtUsedSize;
+    s.image.markWritten(s.image.usedSize() + 1);
     s.image.setSpeed(9);
     s.nav.setPosition(current);
 }
@@ -92,6 +96,7 @@ TEST(FrameRanges, ReorderFramesWithTagsAndHeader) {
         EXPECT_EQ(show.image.frameCount(), n);
         EXPECT_EQ(show.frameCount, static_cast<int32_t>(n));
         EXPECT_EQ(show.image.usedSize(), 20 + 3 * n);
+        EXPECT_EQ(show.image.at(show.image.usedSize()), kAtUsedSize);
         EXPECT_EQ(show.image.speed(), 9);
         EXPECT_EQ(show.nav.max, n ? static_cast<int32_t>(n) - 1 : 0);
         EXPECT_EQ(show.current(), c.currentAfter);
@@ -103,7 +108,12 @@ TEST(FrameRanges, ThinOutLeavesCopiesOfTheOldLastFrameAfterTheShow) {
     Show show(4096);
     fill(show, "ABCDE", 0);
     ASSERT_TRUE(thinOutFrames(show, 0, 4, 0));
-    for (uint32_t k = 2; k < 5; ++k) EXPECT_EQ(show.image.at(ShowImage::recordOffset(k, kDot) + 2), 'E') << k;
+    for (uint32_t k = 2; k < 5; ++k) {
+        const uint64_t rec = ShowImage::recordOffset(k, kDot);
+        EXPECT_EQ(show.image.at(rec), kAtUsedSize) << k;  // moved down with each removal
+        EXPECT_EQ(show.image.at(rec + 1), tag1('E')) << k;
+        EXPECT_EQ(show.image.at(rec + 2), 'E') << k;
+    }
 }
 
 TEST(FrameRanges, ThinOutReportsProgressUpTo100) {
