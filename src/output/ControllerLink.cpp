@@ -130,9 +130,7 @@ SendOutcome ControllerLink::send(const ByteImage& image, int programIndex, const
         const uint64_t last = length + wire::kPacketData;
         std::array<uint8_t, wire::kPacketSize> packet{};
         packet[0] = wire::kData;
-        int shown = -1;
-        for (uint64_t offset = 0; offset <= last; offset += wire::kPacketData) {
-            if (cancelled(cancel)) return fail(SendResult::Cancelled, {});
+        auto build = [&](uint64_t offset) {
             // Bytes past the store's end read as 0.
             uint8_t* data = packet.data() + 1;
             size_t inside = offset < image.capacity() ? std::min<uint64_t>(wire::kPacketData, image.capacity() - offset) : 0;
@@ -141,10 +139,18 @@ SendOutcome ControllerLink::send(const ByteImage& image, int programIndex, const
             uint16_t crc = crc16Xmodem({data, wire::kPacketData});
             packet[513] = static_cast<uint8_t>(crc >> 8);  // the controller expects the high byte first
             packet[514] = static_cast<uint8_t>(crc);
+        };
+        int shown = -1;
+        build(0);
+        for (uint64_t offset = 0; offset <= last; offset += wire::kPacketData) {
+            if (cancelled(cancel)) return fail(SendResult::Cancelled, {});
             port_.write(packet);
+            // The next packet is made while this one is on the line, so the answer is followed by
+            // the next packet at once: every moment between them is line time lost.
+            if (offset + wire::kPacketData <= last) build(offset + wire::kPacketData);
             if (!waitForBytes(port_, clock_, 1, linktime::fullWaitMs(1))) return fail(SendResult::MemoryError, linktext::kMemoryError);
             readAnswer();
-            int pct = static_cast<int>(offset * 100 / last);
+            const int pct = static_cast<int>(offset * 100 / last);
             if (pct != shown && events.gauge) events.gauge(pct);
             shown = pct;
         }

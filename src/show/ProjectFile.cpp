@@ -8,7 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "platform/Bytes.h"
 #include "platform/FileWrite.h"
@@ -99,6 +103,56 @@ public:
         return true;
     }
 
+    // As bytes(), for the show image: the chunks are read in order while a second thread undoes
+    // the substitution of those already read, so a large show opens in little more than the time
+    // its bytes take to read.
+    bool largeBytes(std::span<uint8_t> out) {
+        constexpr size_t kChunk = size_t(4) << 20;
+        if (out.size() > left()) return false;
+        if (out.size() <= 2 * kChunk) return bytes(out);
+        std::mutex m;
+        std::condition_variable cv;
+        size_t readEnd = 0;
+        bool finished = false;
+        std::thread decoder;
+        try {
+            decoder = std::thread([&] {
+                for (size_t done = 0;;) {
+                    size_t upTo;
+                    {
+                        std::unique_lock lock(m);
+                        cv.wait(lock, [&] { return readEnd > done || finished; });
+                        upTo = readEnd;
+                    }
+                    if (upTo == done) return;  // finished, and everything read is decoded
+                    decodeFileBytes(out.subspan(done, upTo - done));
+                    done = upTo;
+                }
+            });
+        } catch (const std::system_error&) {
+            return bytes(out);  // no thread to be had: read, then decode
+        }
+        bool ok = true;
+        for (size_t o = 0; ok && o < out.size(); o += kChunk) {
+            const size_t n = std::min(kChunk, out.size() - o);
+            ok = src_.read(pos_ + o, out.subspan(o, n));
+            if (ok) {
+                std::lock_guard lock(m);
+                readEnd = o + n;
+            }
+            cv.notify_one();
+        }
+        {
+            std::lock_guard lock(m);
+            finished = true;
+        }
+        cv.notify_one();
+        decoder.join();
+        if (!ok) return false;
+        pos_ += out.size();
+        return true;
+    }
+
 private:
     ByteSource& src_;
     uint64_t pos_ = 0;
@@ -177,7 +231,7 @@ std::string readImage(Reader& r, size_t capacity, ProjectData& d) {
     const uint64_t take = std::min<uint64_t>(available, uint64_t(used) + 1);
     d.image = ShowImage(capacity);
     std::copy(head.begin(), head.end(), d.image.data());
-    if (take > head.size() && !r.bytes(d.image.bytes().subspan(head.size(), take - head.size())))
+    if (take > head.size() && !r.largeBytes(d.image.bytes().subspan(head.size(), take - head.size())))
         return tooShort();
     d.image.markWritten(take);
     return {};

@@ -280,6 +280,31 @@ TEST(ProjectFile, UnknownColourOrdersReadAsRgbAndKeepTheMask) {
     EXPECT_EQ(s.wiring.pixelMask[mapIndex(0, 4)], 0);
 }
 
+// A show of many megabytes is read in chunks and decoded alongside: every byte comes back, and a
+// file cut short anywhere in the image is refused.
+TEST(ProjectFile, LargeShowRoundTripsThroughTheChunkedReader) {
+    constexpr size_t kBig = 24u << 20;
+    ScratchFolder dir;
+    Show show(kBig);
+    test::fillShow(show, SignGeometry{128, 64, 5}, 800);  // about 19.7 MB of frames
+    for (uint64_t i = kShowHeaderSize; i < show.image.usedSize(); ++i)
+        show.image.data()[i] = static_cast<uint8_t>(i * 131 + (i >> 13));
+    const std::string path = dir.file("big.kelt");
+    ASSERT_EQ(writeProjectFile(path, show, WiringData{}, "!/clRed/!"), "");
+    ProjectData data;
+    ASSERT_EQ(readProjectFile(path, kBig, data), "");
+    const uint32_t used = show.image.usedSize();
+    ASSERT_EQ(data.image.usedSize(), used);
+    EXPECT_EQ(0, std::memcmp(data.image.data(), show.image.data(), used));
+
+    const auto size = std::filesystem::file_size(path);
+    for (uint64_t cut : {size - used / 2, size - 5'000'000, size - 100}) {
+        std::filesystem::resize_file(path, cut);
+        ProjectData shorter;
+        EXPECT_NE(readProjectFile(path, kBig, shorter), "") << cut;
+    }
+}
+
 TEST(ProjectFile, MissingFileIsReportedAsMissingAndOtherThingsAreRefused) {
     ScratchFolder dir;
     SharedState s(kTestCapacity);

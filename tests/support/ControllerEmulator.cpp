@@ -1,6 +1,7 @@
 #include "support/ControllerEmulator.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -21,9 +22,14 @@ int64_t nowUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Sleeps until t, then spins the last stretch: a wake-up can come hundreds of microseconds late
+// on a busy machine, and every one of them would count as line time the host lost.
 void sleepUntilUs(int64_t t) {
     using namespace std::chrono;
-    std::this_thread::sleep_until(steady_clock::time_point(microseconds(t)));
+    constexpr int64_t kSpinUs = 300;
+    if (t - nowUs() > kSpinUs) std::this_thread::sleep_until(steady_clock::time_point(microseconds(t - kSpinUs)));
+    while (nowUs() < t) {
+    }
 }
 
 void writeAll(int fd, const uint8_t* p, size_t n) {
@@ -127,6 +133,9 @@ void ControllerEmulator::clearLog() {
 }
 
 void ControllerEmulator::run() {
+    // A byte on the paced line takes about 22 us: the default timer slack of 50 us would let every
+    // answer come late by more than two byte times.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     std::vector<uint8_t> buf(8192);
     const double byteUs = 10.0 * 1e6 / script_.baud;
     while (!stop_) {
