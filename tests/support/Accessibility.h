@@ -19,7 +19,7 @@ inline std::string unnamedControls(QWidget& root) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QAbstractSlider*>(w);
-        if (!control) continue;
+        if (!control || w->objectName().startsWith("qt_")) continue;  // Qt's own, e.g. the menu bar's overflow
         // A scroll area's own bars are named by Qt's role for them.
         if (w->parentWidget() && w->parentWidget()->objectName().startsWith("qt_scrollarea")) continue;
         // The line edit inside a spin box or combo box is read through its owner.

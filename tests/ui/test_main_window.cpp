@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/forms/Application.h"
+#include "platform/Clock.h"
+#include "platform/qt/QtPrompts.h"
+#include "support/Accessibility.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
@@ -227,4 +231,31 @@ TEST_F(MainWindowTest, ThumbnailClickSelectsThatFrame) {
     QTest::mouseClick(w.findChild<QWidget*>("PB3"), Qt::LeftButton);
     EXPECT_EQ(w.imageScroll()->value(), 12);
     EXPECT_EQ(w.thumbNumber(2), "13");
+}
+
+// Every control of the show and output windows has a name a screen reader can read: its caption,
+// its buddy label or a name of its own.
+TEST(ProgramWindows, ShowAndOutputControlsHaveAccessibleNames) {
+    test::qtApp();
+    auto st = std::make_unique<SharedState>(1 << 16);
+    QtPrompts prompts;
+    SystemClock clock;
+    SystemRandom random;
+    Forms forms(*st, prompts, clock, random);
+    // The main window's own bars, and the windows of the show and output subsystems.
+    for (const char* name : {"ImageScroll", "LImageScroll", "sTBSpeed", "tbrAudioVolume", "tbrAudioBalance",
+                             "tbrPlayerProgress"}) {
+        QWidget* w = forms.main().findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty()) << name;
+    }
+    for (const char* window : {"FSign", "FWiring", "FAddText", "FDelete", "FCopy", "FIntensity", "FView", "FCocyfile",
+                               "FProgSelect", "FRunView", "FDemoAnim"}) {
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == window) w = top;
+        if (!w) w = forms.main().findChild<QWidget*>(window);
+        ASSERT_NE(w, nullptr) << window;
+        EXPECT_EQ(test::unnamedControls(*w), "") << window;
+    }
 }

@@ -17,14 +17,17 @@ CocyfileForm::CocyfileForm(Prompts& prompts, QWidget* parent) : QDialog(parent),
     setWindowTitle("Copy To MMC");
     setModal(true);
     auto* col = new QVBoxLayout(this);
-    col->addWidget(new QLabel("Please Select Drive To Creat Executable File"));
+    auto* prompt = new QLabel("Please Select Drive To Creat Executable File");
+    col->addWidget(prompt);
     auto* row = new QHBoxLayout;
     directoryEdit_ = new QLineEdit(QDir::homePath() + "/");
+    prompt->setBuddy(directoryEdit_);
     directoryEdit_->setObjectName("DirectoryEdit");
     directoryEdit_->setMinimumWidth(320);
     connect(directoryEdit_, &QLineEdit::textChanged, this, &CocyfileForm::directoryEditChange);
     browse_ = new QToolButton;
     browse_->setText("...");
+    browse_->setAccessibleName("Browse");
     connect(browse_, &QToolButton::clicked, this, [this] {
         if (auto dir = prompts_.selectFolder("Copy To MMC", directoryEdit_->text().toStdString()))
             directoryEdit_->setText(QString::fromStdString(*dir));

@@ -23,6 +23,7 @@
 #include "platform/qt/AudioEngine.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -160,11 +161,11 @@ SoundActivityPanel::SoundActivityPanel(MainForm& main, AudioEngine& audio, LiveM
     auto* balance = trackBar("tbrAudioBalance", -kBalanceMax, kBalanceMax, 0);
     auto* progress = trackBar("tbrPlayerProgress", 0, 100, 0);
     auto* bars = new QGridLayout;
-    bars->addWidget(new QLabel("Volume :"), 0, 0);
+    bars->addWidget(buddyLabel("Volume :", volume), 0, 0);
     bars->addWidget(volume, 0, 1);
-    bars->addWidget(new QLabel("Balance :"), 1, 0);
+    bars->addWidget(buddyLabel("Balance :", balance), 1, 0);
     bars->addWidget(balance, 1, 1);
-    bars->addWidget(new QLabel("Track Bar:"), 2, 0);
+    bars->addWidget(buddyLabel("Track Bar:", progress), 2, 0);
     bars->addWidget(progress, 2, 1);
     pl->addLayout(bars);
     grid->addWidget(playlist, 0, 1, 2, 1);

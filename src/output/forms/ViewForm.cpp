@@ -17,6 +17,7 @@
 
 #include "platform/Picture.h"
 #include "show/Color.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -115,10 +116,10 @@ void ViewForm::buildControls() {
     lWidth_->setObjectName("LWidth");
     lHeight_ = new QLabel("1", this);
     lHeight_->setObjectName("LHeight");
-    grid->addWidget(new QLabel("X:", this), 0, 0);
+    grid->addWidget(buddyLabel("X:", sbx_, this), 0, 0);
     grid->addWidget(lWidth_, 0, 1);
     grid->addWidget(sbx_, 0, 2);
-    grid->addWidget(new QLabel("Y:", this), 1, 0);
+    grid->addWidget(buddyLabel("Y:", sby_, this), 1, 0);
     grid->addWidget(lHeight_, 1, 1);
     grid->addWidget(sby_, 1, 2);
 
@@ -128,9 +129,9 @@ void ViewForm::buildControls() {
     showGrid_->setObjectName("CBShowGrid");
     auto* grids = new QGridLayout;
     side->addLayout(grids);
-    grids->addWidget(new QLabel("X Grid :", this), 0, 0);
+    grids->addWidget(buddyLabel("X Grid :", xGrid_, this), 0, 0);
     grids->addWidget(xGrid_, 0, 1);
-    grids->addWidget(new QLabel("Y Grid :", this), 1, 0);
+    grids->addWidget(buddyLabel("Y Grid :", yGrid_, this), 1, 0);
     grids->addWidget(yGrid_, 1, 1);
     grids->addWidget(showGrid_, 2, 0, 1, 2);
 
@@ -151,13 +152,13 @@ void ViewForm::buildControls() {
     left_ = spin("VUDLeft", 0, 1000, 0);
     auto* sizes = new QGridLayout;
     side->addLayout(sizes);
-    sizes->addWidget(new QLabel("Width : ", this), 0, 0);
+    sizes->addWidget(buddyLabel("Width : ", halfWidth_, this), 0, 0);
     sizes->addWidget(halfWidth_, 0, 1);
-    sizes->addWidget(new QLabel("Height :", this), 1, 0);
+    sizes->addWidget(buddyLabel("Height :", halfHeight_, this), 1, 0);
     sizes->addWidget(halfHeight_, 1, 1);
-    sizes->addWidget(new QLabel("Top :", this), 2, 0);
+    sizes->addWidget(buddyLabel("Top :", top_, this), 2, 0);
     sizes->addWidget(top_, 2, 1);
-    sizes->addWidget(new QLabel("Left :", this), 3, 0);
+    sizes->addWidget(buddyLabel("Left :", left_, this), 3, 0);
     sizes->addWidget(left_, 3, 1);
 
     place_ = tool("SBPlace", "Place");

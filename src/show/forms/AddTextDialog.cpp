@@ -98,6 +98,7 @@ TFAddText::TFAddText(SharedState& state, QWidget* parent)
     top->addWidget(buildPreviewPanel(), 1);
     col->addLayout(top);
     edit_ = makeEdit("Edit", {});
+    edit_->setAccessibleName("Text");
     col->addWidget(edit_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -192,16 +193,18 @@ QWidget* TFAddText::buildPreviewPanel() {
         const char* name;
         Qt::ArrowType arrow;
         int dx, dy, row, col;
+        const char* spoken;  // what a screen reader says for the button
     };
     const Move moves[] = {
-        {"SBUp5", Qt::NoArrow, 0, -5, 0, 2},     {"SBUp", Qt::UpArrow, 0, -1, 1, 2},
-        {"SBDown", Qt::DownArrow, 0, 1, 3, 2},   {"SBDown5", Qt::NoArrow, 0, 5, 4, 2},
-        {"SBLeft5", Qt::NoArrow, -5, 0, 2, 0},   {"SBLeft", Qt::LeftArrow, -1, 0, 2, 1},
-        {"SBRight", Qt::RightArrow, 1, 0, 2, 3}, {"SBRight5", Qt::NoArrow, 5, 0, 2, 4},
+        {"SBUp5", Qt::NoArrow, 0, -5, 0, 2, "Up 5"},        {"SBUp", Qt::UpArrow, 0, -1, 1, 2, "Up 1"},
+        {"SBDown", Qt::DownArrow, 0, 1, 3, 2, "Down 1"},    {"SBDown5", Qt::NoArrow, 0, 5, 4, 2, "Down 5"},
+        {"SBLeft5", Qt::NoArrow, -5, 0, 2, 0, "Left 5"},    {"SBLeft", Qt::LeftArrow, -1, 0, 2, 1, "Left 1"},
+        {"SBRight", Qt::RightArrow, 1, 0, 2, 3, "Right 1"}, {"SBRight5", Qt::NoArrow, 5, 0, 2, 4, "Right 5"},
     };
     for (const Move& m : moves) {
         auto* b = new QToolButton;
         b->setObjectName(m.name);
+        b->setAccessibleName(m.spoken);
         if (m.arrow == Qt::NoArrow)
             b->setText("5");
         else

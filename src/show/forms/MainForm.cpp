@@ -80,6 +80,7 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
         auto* row = new QHBoxLayout;
         lImageScroll_ = new QScrollBar(Qt::Horizontal);
         lImageScroll_->setObjectName("LImageScroll");
+        lImageScroll_->setAccessibleName("Frame");
         noL_ = new QLabel("0");
         noL_->setObjectName("NoL");
         row->addWidget(lImageScroll_, 1);
@@ -298,6 +299,7 @@ QWidget* MainForm::buildFramesTab() {
 
     imageScroll_ = new QScrollBar(Qt::Vertical);
     imageScroll_->setObjectName("ImageScroll");
+    imageScroll_->setAccessibleName("Frame");
     imageScroll_->setPageStep(4);
     connect(imageScroll_, &QScrollBar::valueChanged, this, &MainForm::imageScrollChange);
     grid->addWidget(imageScroll_, 1, 1);
@@ -347,6 +349,7 @@ QWidget* MainForm::buildFramesTab() {
     lSpeed_->setObjectName("LSpeed");
     speedBar_ = new QSlider(Qt::Horizontal);
     speedBar_->setObjectName("sTBSpeed");
+    lSpeed_->setBuddy(speedBar_);
     speedBar_->setRange(1, 10);
     speedBar_->setValue(6);
     connect(speedBar_, &QSlider::valueChanged, this, [this](int v) {

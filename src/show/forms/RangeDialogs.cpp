@@ -18,6 +18,7 @@
 
 #include "show/Color.h"
 #include "show/FrameRanges.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 namespace {
@@ -112,7 +113,8 @@ FrameRangeDialog::FrameBar FrameRangeDialog::addFrameBar(QVBoxLayout* into, cons
     auto* centre = new QGridLayout(panel);
     centre->addWidget(bar.image, 0, 0, Qt::AlignCenter);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label));
+    row->addWidget(buddyLabel(label, bar.scroll));
+    bar.number->setAccessibleName(QString(label).remove(" :") + " number");
     auto* controls = new QVBoxLayout;
     controls->addWidget(bar.scroll);
     auto* under = new QHBoxLayout;
@@ -186,6 +188,7 @@ TFDelete::TFDelete(SharedState& state, Prompts& prompts, QWidget* parent) : Fram
     rbSpace_ = new QRadioButton("Space frame numbers");
     rbSpace_->setObjectName("RBSpace");
     eSpace_ = makeNumber("ESpace", false);
+    eSpace_->setAccessibleName(rbSpace_->text());
     body_->addWidget(rbAllFrame_);
     body_->addLayout(radioWithNumber(rbSpace_, eSpace_));
     connect(addButton("BDelete", "Delete"), &QPushButton::clicked, this, &TFDelete::bDeleteClick);
@@ -230,6 +233,7 @@ TFCopy::TFCopy(SharedState& state, Prompts& prompts, QWidget* parent) : FrameRan
     rbRepeat_ = new QRadioButton("Repeat time of every frame");
     rbRepeat_->setObjectName("RBRepeat");
     eRepeat_ = makeNumber("ERepeat", false);
+    eRepeat_->setAccessibleName(rbRepeat_->text());
     body_->addWidget(rbPaste_);
     body_->addLayout(radioWithNumber(rbRepeat_, eRepeat_));
     connect(addButton("BCopy", "Apply"), &QPushButton::clicked, this, &TFCopy::bCopyClick);
@@ -285,9 +289,10 @@ TFIntensity::TFIntensity(SharedState& state, Prompts& prompts, QWidget* parent)
         pal.setColor(QPalette::Window, QColor(levels[i].colour));
         panel->setPalette(pal);
         auto* row = new QHBoxLayout(panel);
-        row->addWidget(new QLabel(levels[i].caption));
         bars[i] = makeBar(levels[i].bar, 0, 200, levels[i].small, 10);
+        row->addWidget(buddyLabel(levels[i].caption, bars[i]));
         auto* edit = makeNumber(levels[i].edit, true);
+        edit->setAccessibleName(QString(levels[i].caption) + " (%)");
         row->addWidget(bars[i], 1);
         row->addWidget(edit);
         connect(bars[i], &QScrollBar::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
