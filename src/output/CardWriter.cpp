@@ -11,7 +11,7 @@
 #include "output/ControllerLink.h"
 #include "output/OutputEncoder.h"
 #include "platform/Bytes.h"
-#include "platform/ReplaceFile.h"
+#include "platform/FileWrite.h"
 #include "show/ShowImage.h"
 
 namespace ledshow {
@@ -48,7 +48,7 @@ void writeShowFile(const std::string& path, const ByteImage& image, uint64_t len
         size_t inside = offset < image.capacity() ? static_cast<size_t>(std::min<uint64_t>(n, image.capacity() - offset)) : 0;
         if (inside) std::memcpy(chunk.data(), image.data() + offset, inside);
         std::fill(chunk.begin() + static_cast<std::ptrdiff_t>(inside), chunk.begin() + static_cast<std::ptrdiff_t>(n), 0);
-        if (!writeAllBytes(out.fd(), chunk.data(), n)) throw CardError("Cannot write " + path + ": " + reason(errno));
+        if (!writeAll(out.fd(), chunk.data(), n)) throw CardError("Cannot write " + path + ": " + reason(errno));
         // The gauge stops short of 100 until the file is safely on the medium.
         int pct = static_cast<int>(std::min<uint64_t>(99, (offset + n - 1) * 100 / std::max<uint64_t>(1, length - 1)));
         if (pct != shown && events.gauge) events.gauge(pct);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReplaceFile.h"
+#include "platform/FileWrite.h"
 #include "show/ByteImage.h"
 #include "show/Show.h"
 #include "show/WiringData.h"

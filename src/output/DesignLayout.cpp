@@ -9,7 +9,6 @@
 
 #include "platform/Bytes.h"
 #include "platform/FileWrite.h"
-#include "platform/ReplaceFile.h"
 
 namespace ledshow {
 
@@ -128,11 +127,8 @@ LayoutLoadResult decodeLayoutFile(std::span<const uint8_t> bytes, DesignLayout& 
 }
 
 std::string saveLayoutFile(const std::string& path, const DesignLayout& layout, const ReplaceStepHook& onStep) {
-    const std::vector<uint8_t> bytes = encodeLayoutFile(layout);
-    ReplacingWrite out(path, onStep);
-    if (out.begin() && writeAllBytes(out.fd(), bytes.data(), bytes.size()) && out.commit()) return {};
-    const std::string why = out.error().empty() ? std::string(std::strerror(errno)) : out.error();
-    return "Cannot write the layout file " + path + ": " + why;
+    const std::string why = replaceFile(path, encodeLayoutFile(layout), onStep);
+    return why.empty() ? why : "Cannot write the layout file " + path + ": " + why;
 }
 
 LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {

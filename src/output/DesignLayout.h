@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReplaceFile.h"
+#include "platform/FileWrite.h"
 
 namespace ledshow {
 

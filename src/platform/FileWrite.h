@@ -1,39 +1,73 @@
 #pragma once
-// Writing a file so that its name always holds either the whole old or the whole new content: the
-// new bytes go to a temporary file beside the target, are flushed to the medium, and the temporary
-// file is renamed over the target in one step.
+// Writing a file that replaces another so that at every instant its name holds the whole old or
+// the whole new content, whatever moment the program is killed at.
+//
+// The new content goes into an unnamed file in the target's folder (O_TMPFILE) where the file
+// system has them, else into a named temporary "<name>.tmp<pid>-<n>". On commit it is flushed, an
+// optional backup is made as a hard link to the old file (a copy where links are refused), and the
+// new file is renamed over the name in one step. A kill can leave at most a named temporary; the
+// next write of the same name removes those its own naming left by processes that are gone.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 namespace ledshow {
 
-// The temporary file beside the target; removed again unless it was renamed into place.
-class TempFile {
+// Called with the number of each step as a write passes it (0 after the temporary is made, 1 after
+// its content is flushed, 2 after the backup, 3 once the new file has a name in the folder, 4 after
+// it took the target's name), so a test can stop the process at any of them.
+using ReplaceStepHook = std::function<void(int step)>;
+
+class ReplacingWrite {
 public:
-    explicit TempFile(const std::string& target);
-    ~TempFile();
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    enum class Failure { None, Create, Write, Backup, Replace };
+
+    ReplacingWrite(std::string target, ReplaceStepHook hook = {});
+    ~ReplacingWrite();  // an uncommitted temporary is removed
+    ReplacingWrite(const ReplacingWrite&) = delete;
+    ReplacingWrite& operator=(const ReplacingWrite&) = delete;
+
+    // Removes stale temporaries and makes the new file; false (and error() set) when it cannot.
+    // The new file takes the old file's permission bits where there is an old file.
+    bool begin();
     int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close();
-    void keep() { kept_ = true; }
+    bool unnamed() const { return unnamed_; }
+
+    // Flushes the new file, makes `backup` (when not empty and an old file exists) and puts the new
+    // file in place. On failure the old file is untouched and no temporary is left.
+    bool commit(const std::string& backup = {});
+
+    Failure failure() const { return failure_; }
+    const std::string& error() const { return error_; }  // the system's reason
 
 private:
-    std::string path_;
+    bool fail(Failure f, int err);
+    bool makeBackup(const std::string& backup);
+    bool linkIn(std::string& named);
+    void step(int n) const {
+        if (hook_) hook_(n);
+    }
+
+    std::string target_;
+    std::string folder_;
+    ReplaceStepHook hook_;
     int fd_ = -1;
-    bool kept_ = false;
+    bool unnamed_ = false;
+    std::string tempPath_;  // the named temporary, while one exists
+    Failure failure_ = Failure::None;
+    std::string error_;
 };
 
-// Flushes the folder entry of path (after a rename), where the file system allows.
-void syncFolderOf(const std::string& path);
+// Removes "<path>.tmp<pid>-<n>" files whose process is gone (or is this one).
+void removeStaleTemporaries(const std::string& path);
 
-// Writes all of n bytes; false on any error (errno tells which).
-bool writeAll(int fd, const uint8_t* p, size_t n);
+// Writes all n bytes, retrying short writes and interruptions; false with errno set on failure.
+bool writeAll(int fd, const void* data, size_t n);
 
-// Replaces the file's content with bytes in one step (keeping the old file's permissions). Returns
-// the reason when it could not (the old file is then untouched), empty on success.
-std::string replaceFile(const std::string& path, std::span<const uint8_t> bytes);
+// Replaces the file's content with bytes as above, keeping the old file's permissions. Returns the
+// reason when it could not (the old file is then untouched), empty on success.
+std::string replaceFile(const std::string& path, std::span<const uint8_t> bytes, const ReplaceStepHook& onStep = {});
 
 }  // namespace ledshow

@@ -16,7 +16,6 @@
 
 #include "platform/Bytes.h"
 #include "platform/FileWrite.h"
-#include "platform/ReplaceFile.h"
 
 namespace ledshow {
 
@@ -376,7 +375,7 @@ std::string ioError(const std::string& what, const std::string& path) {
 std::string writeContent(int fd, const std::string& path, const Show& show, const WiringData& wiring,
                          const std::string& paletteList, const SaveProgress& progress) {
     const std::vector<uint8_t> prefix = encodeProjectPrefix(show, wiring, paletteList);
-    if (!writeAllBytes(fd, prefix.data(), prefix.size())) return ioError("write", path);
+    if (!writeAll(fd, prefix.data(), prefix.size())) return ioError("write", path);
 
     // The image goes out in whole 100-byte blocks: bytes 0 .. UsedSize rounded up to 100.
     const uint64_t used = show.image.usedSize();
@@ -390,7 +389,7 @@ std::string writeContent(int fd, const std::string& path, const Show& show, cons
         std::copy_n(show.image.data() + o, inImage, buf.data());
         std::fill(buf.begin() + inImage, buf.begin() + n, 0);
         encodeFileBytes(std::span(buf).first(n));
-        if (!writeAllBytes(fd, buf.data(), n)) return ioError("write", path);
+        if (!writeAll(fd, buf.data(), n)) return ioError("write", path);
     }
     if (progress) progress(100);
     return {};

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ReplaceFile.h"
+#include "platform/FileWrite.h"
 #include "show/Geometry.h"
 #include "show/Show.h"
 #include "show/ShowImage.h"

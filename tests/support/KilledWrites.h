@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/ReplaceFile.h"
+#include "platform/FileWrite.h"
 
 namespace ledshow::test {
 
