@@ -23,6 +23,7 @@
 #include "show/forms/CanvasWidget.h"
 #include "show/forms/MainCanvas.h"
 #include "show/forms/MainForm.h"
+#include "support/ProgramForms.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
@@ -164,12 +165,9 @@ TEST_F(CanvasWindow, LoadPictureFillsTheFrameOrTellsWhyNot) {
 
 // A selection still floating when New replaces the show stays with the old show.
 TEST(CanvasProgram, NewShowGetsNoneOfTheOldShowsFloatingSelection) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 20);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 20);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     MainForm& m = forms.main();
     test::fillShow(st->show, SignGeometry{16, 8, 5}, 1);
     st->canvasZoom = 4;

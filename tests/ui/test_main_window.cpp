@@ -11,10 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/forms/Application.h"
-#include "platform/Clock.h"
-#include "platform/qt/QtPrompts.h"
 #include "support/Accessibility.h"
+#include "support/ProgramForms.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
@@ -236,12 +234,8 @@ TEST_F(MainWindowTest, ThumbnailClickSelectsThatFrame) {
 // Every control of the show and output windows has a name a screen reader can read: its caption,
 // its buddy label or a name of its own.
 TEST(ProgramWindows, ShowAndOutputControlsHaveAccessibleNames) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 16);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program;
+    Forms& forms = program.forms;
     // The main window's own bars, and the windows of the show and output subsystems.
     for (const char* name : {"ImageScroll", "LImageScroll", "sTBSpeed", "tbrAudioVolume", "tbrAudioBalance",
                              "tbrPlayerProgress"}) {

@@ -18,6 +18,7 @@
 #include "show/FrameRanges.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/RangeDialogs.h"
+#include "support/ProgramForms.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
@@ -151,12 +152,9 @@ TEST(RangeDialogs, IntensityAllColorsMovesTheOthersAndApplies) {
 }
 
 TEST(RangeDialogs, MainWindowLauncherRefreshesAfterTheDialog) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 16);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 16);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     makeShow(*st, 3, 2);
     forms.main().syncFrameScroll();
     forms.main().enableShowControls();
