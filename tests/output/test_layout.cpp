@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <vector>
+#include <filesystem>
+#include <fstream>
 
 #include "output/DesignLayout.h"
+#include "support/KilledWrites.h"
 
 using namespace ledshow;
 
@@ -155,4 +158,34 @@ TEST(LayoutFile, SaveAndLoadOnDisk) {
     ::unlink(pipe.c_str());
     EXPECT_EQ(encodeLayoutFile(back), kTwoPixels);
     EXPECT_NE(saveLayoutFile(testing::TempDir() + "no/such/dir/x.Pos", layout), "");
+}
+
+// Saving over an old layout file, killed at any step: the name holds the whole old or the whole
+// new layout, and the next save leaves nothing else in the folder.
+TEST(LayoutFile, KilledSaveLeavesAWholeLayout) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("layout-kill-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "sign.Pos").string();
+    DesignLayout older, newer;
+    older.resize(2, 1);
+    decodeLayoutFile(kTwoPixels, older);
+    newer.resize(2, 1);
+    *newer.at(0, 0) = {true, 1, 9, 9, 300, 400};
+    const std::vector<uint8_t> oldBytes = encodeLayoutFile(older), newBytes = encodeLayoutFile(newer);
+    auto bytesOnDisk = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int step = 0; step < test::kReplaceSteps; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(saveLayoutFile(path, older), "");
+        ASSERT_TRUE(test::runKilledAt(step, [&](const ReplaceStepHook& hook) { saveLayoutFile(path, newer, hook); }));
+        EXPECT_EQ(bytesOnDisk(), step == 4 ? newBytes : oldBytes);
+        ASSERT_EQ(saveLayoutFile(path, newer), "");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        EXPECT_EQ(bytesOnDisk(), newBytes);
+    }
+    fs::remove_all(dir);
 }
