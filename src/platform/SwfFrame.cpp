@@ -1,0 +1,195 @@
+// The walk from a frame's display list to the flat list of things to draw: sprites at their own
+// frame, buttons in their up state, text as glyph outlines, video at the frame of its placement's
+// ratio, and clip layers around the depths they clip.
+#include <cmath>
+
+#include "platform/SwfDictionary.h"
+#include "platform/SwfMovie.h"
+
+namespace ledshow {
+
+using namespace swf;
+
+class FrameWalker {
+public:
+    FrameWalker(SwfMovie& movie, std::vector<DrawItem>& out) : movie_(movie), dict_(*movie.dict_), out_(out) {}
+
+    void walkRoot() { walk(movie_.root_.at(movie_.current_), Matrix{}, ColorTransform{}, movie_.current_, 0); }
+
+private:
+    // A container's list at its local frame `frame` (the frames since it was placed).
+    void walk(const DisplayList& list, const Matrix& m, const ColorTransform& cx, int frame, int nesting) {
+        std::vector<uint16_t> clips;  // depths up to which an open clip layer reaches
+        for (const auto& [depth, p] : list) {
+            while (!clips.empty() && depth > clips.back()) closeClip(clips);
+            if (full()) break;
+            ++visited_;
+            if (p.clipDepth > 0) {
+                DrawItem item;
+                item.kind = DrawItem::ClipBegin;
+                outlines(p, p.matrix.then(m), frame, nesting, item.clip);
+                out_.push_back(std::move(item));
+                clips.push_back(p.clipDepth);
+                continue;
+            }
+            draw(p, m, cx, frame, nesting);
+        }
+        while (!clips.empty()) closeClip(clips);
+    }
+
+    void closeClip(std::vector<uint16_t>& clips) {
+        clips.pop_back();
+        DrawItem item;
+        item.kind = DrawItem::ClipEnd;
+        out_.push_back(std::move(item));
+    }
+
+    // Entries visited and items made per frame are capped, so sprites placing themselves several
+    // times over cannot make a frame take for ever.
+    bool full() const { return out_.size() >= kMaxCharacters || visited_ >= kMaxCharacters; }
+
+    int elapsed(const Placement& p, int frame) const { return std::max(0, frame - static_cast<int>(p.placedFrame)); }
+
+    GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
+        if (c.kind == Character::Shape) {
+            ShapeChar& s = dict_.shapes[c.index];
+            if (!s.geometry) s.geometry = std::make_shared<Geometry>(buildGeometry(s.data));
+            return s.geometry;
+        }
+        MorphChar& m = dict_.morphs[c.index];
+        if (auto it = m.byRatio.find(ratio); it != m.byRatio.end()) return it->second;
+        if (m.byRatio.size() >= 64) m.byRatio.clear();
+        auto g = std::make_shared<Geometry>(buildGeometry(interpolateMorph(m.data, ratio / 65535.0)));
+        m.byRatio.emplace(ratio, g);
+        return g;
+    }
+
+    GeometryPtr glyphGeometry(FontChar& f, uint16_t glyph) {
+        if (glyph >= f.glyphs.size()) return nullptr;
+        if (!f.geometry[glyph]) f.geometry[glyph] = std::make_shared<Geometry>(buildGeometry(f.glyphs[glyph]));
+        return f.geometry[glyph];
+    }
+
+    // Calls `emit` with each glyph's outline and its matrix into the text's parent space.
+    template <typename Emit>
+    void glyphs(const TextChar& t, const Matrix& m, Emit emit) {
+        for (const TextChar::Run& run : t.runs) {
+            const Character* fc = dict_.find(run.font, movie_.current_);
+            if (!fc || fc->kind != Character::Font) continue;
+            FontChar& f = dict_.fonts[fc->index];
+            const double scale = run.height / f.em;
+            for (const auto& [glyph, x] : run.glyphs) {
+                GeometryPtr g = glyphGeometry(f, glyph);
+                if (g) emit(run, g, Matrix::scale(scale, scale).then(Matrix::translate(x, run.y)).then(t.matrix).then(m));
+            }
+        }
+    }
+
+    void draw(const Placement& p, const Matrix& parent, const ColorTransform& parentCx, int frame, int nesting) {
+        const Character* c = dict_.find(p.charId, movie_.current_);
+        if (!c || nesting >= kMaxNesting) return;
+        const Matrix m = p.matrix.then(parent);
+        const ColorTransform cx = p.cx.then(parentCx);
+        switch (c->kind) {
+            case Character::Shape:
+            case Character::Morph: {
+                DrawItem item;
+                item.geometry = shapeGeometry(*c, p.ratio);
+                item.matrix = m;
+                item.cx = cx;
+                out_.push_back(std::move(item));
+                break;
+            }
+            case Character::Sprite: {
+                Timeline& t = dict_.sprites[c->index].timeline;
+                if (t.frames.empty()) break;
+                const int local = elapsed(p, frame) % static_cast<int>(t.frames.size());
+                // A copy: the same sprite may be drawn again inside itself at another frame.
+                const DisplayList list = t.at(local);
+                walk(list, m, cx, local, nesting + 1);
+                break;
+            }
+            case Character::Button: {
+                DisplayList up;
+                for (const PlaceOp& op : dict_.buttons[c->index].up) {
+                    Placement q;
+                    q.charId = op.charId, q.matrix = op.matrix, q.cx = op.cx;
+                    up.insert_or_assign(op.depth, q);
+                }
+                walk(up, m, cx, elapsed(p, frame), nesting + 1);
+                break;
+            }
+            case Character::Text:
+                glyphs(dict_.texts[c->index], m, [&](const TextChar::Run& run, GeometryPtr g, const Matrix& gm) {
+                    if (full()) return;
+                    DrawItem item;
+                    item.geometry = std::move(g);
+                    item.matrix = gm;
+                    item.cx = cx;
+                    item.overrideColor = true;
+                    item.color = run.color;
+                    out_.push_back(std::move(item));
+                });
+                break;
+            case Character::Video: {
+                VideoChar& v = *dict_.videos[c->index];
+                BitmapPtr pic = v.decoder ? v.decoder->frame(v.frames, p.ratio) : nullptr;
+                if (!pic || pic->width <= 0 || pic->height <= 0) break;
+                DrawItem item;
+                item.kind = DrawItem::Image;
+                item.image = pic;
+                const double sx = 20.0 * (v.width > 0 ? v.width : pic->width) / pic->width;
+                const double sy = 20.0 * (v.height > 0 ? v.height : pic->height) / pic->height;
+                item.matrix = Matrix::scale(sx, sy).then(m);
+                item.cx = cx;
+                item.smooth = v.smooth;
+                out_.push_back(std::move(item));
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // The outlines of a clip layer's character, into stage space.
+    void outlines(const Placement& p, const Matrix& m, int frame, int nesting,
+                  std::vector<std::pair<GeometryPtr, Matrix>>& out) {
+        const Character* c = dict_.find(p.charId, movie_.current_);
+        if (!c || nesting >= kMaxNesting || full() || out.size() >= kMaxCharacters) return;
+        ++visited_;
+        switch (c->kind) {
+            case Character::Shape:
+            case Character::Morph:
+                out.emplace_back(shapeGeometry(*c, p.ratio), m);
+                break;
+            case Character::Sprite: {
+                Timeline& t = dict_.sprites[c->index].timeline;
+                if (t.frames.empty()) break;
+                const int local = elapsed(p, frame) % static_cast<int>(t.frames.size());
+                const DisplayList list = t.at(local);
+                for (const auto& [depth, q] : list) outlines(q, q.matrix.then(m), local, nesting + 1, out);
+                break;
+            }
+            case Character::Text:
+                glyphs(dict_.texts[c->index], m, [&](const TextChar::Run&, GeometryPtr g, const Matrix& gm) {
+                    out.emplace_back(std::move(g), gm);
+                });
+                break;
+            default:
+                break;
+        }
+    }
+
+    SwfMovie& movie_;
+    SwfMovie::Dictionary& dict_;
+    std::vector<DrawItem>& out_;
+    size_t visited_ = 0;
+};
+
+std::vector<DrawItem> SwfMovie::drawList() {
+    std::vector<DrawItem> out;
+    FrameWalker(*this, out).walkRoot();
+    return out;
+}
+
+}  // namespace ledshow

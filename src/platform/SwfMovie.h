@@ -1,0 +1,138 @@
+#pragma once
+// An SWF movie read into memory: its header, its dictionary of characters and its timeline, and
+// for any frame the list of what is drawn, in stage twips. Every file is untrusted: the movie is
+// parsed into a new object with the caps below, and a damaged tag ends the movie at the last
+// complete frame. Scripts are recognised and never run.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/SwfBitmaps.h"
+#include "platform/SwfShapes.h"
+#include "platform/SwfTypes.h"
+
+namespace ledshow {
+
+namespace swf {
+
+constexpr size_t kMaxInflatedBytes = 128u * 1024 * 1024;
+constexpr size_t kMaxBitmapBytes = 512u * 1024 * 1024;  // all decoded bitmaps together
+constexpr int kMaxNesting = 16;                           // sprites within sprites
+constexpr size_t kMaxCharacters = 65535;                  // definitions, and entries drawn per frame
+constexpr int kMaxFrames = 65535;
+
+struct PlaceOp {
+    uint16_t depth = 0;
+    bool remove = false, move = false;
+    bool hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false, hasClip = false;
+    uint16_t charId = 0;
+    Matrix matrix;
+    ColorTransform cx;
+    uint16_t ratio = 0;
+    uint16_t clipDepth = 0;
+};
+
+struct Placement {
+    uint16_t charId = 0;
+    Matrix matrix;
+    ColorTransform cx;
+    uint16_t ratio = 0;
+    uint16_t clipDepth = 0;
+    uint32_t placedFrame = 0;  // the container's frame in which this character was placed
+};
+using DisplayList = std::map<uint16_t, Placement>;  // by depth, drawn from the lowest
+
+// A timeline (the movie's or a sprite's): the placements done before each ShowFrame, and the
+// display list at any frame, stepped from the frame before or from a state kept every 16 frames.
+class Timeline {
+public:
+    std::vector<std::vector<PlaceOp>> frames;
+    const DisplayList& at(int n);
+
+private:
+    void step(int n);
+    std::map<int, DisplayList> saved_;
+    size_t savedEntries_ = 0;
+    DisplayList state_;
+    int current_ = -1;
+};
+
+// One thing to draw, in stage twips.
+struct DrawItem {
+    enum Kind : uint8_t { Shape, Image, ClipBegin, ClipEnd } kind = Shape;
+    GeometryPtr geometry;  // Shape
+    BitmapPtr image;       // Image: a video frame on a grid of `matrix`-mapped pixels
+    Matrix matrix;
+    ColorTransform cx;
+    bool overrideColor = false;  // glyphs are filled with their text run's colour
+    Rgba color;
+    bool smooth = true;
+    std::vector<std::pair<GeometryPtr, Matrix>> clip;  // ClipBegin: the clip layer's outlines
+};
+
+struct StageRect {
+    int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    int32_t width() const { return xmax - xmin; }
+    int32_t height() const { return ymax - ymin; }
+};
+
+}  // namespace swf
+
+class SwfMovie;
+
+struct SwfLoadResult {
+    std::unique_ptr<SwfMovie> movie;
+    std::string error;    // no movie: why
+    std::string warning;  // a movie, cut short: why
+    bool ok() const { return movie != nullptr; }
+};
+
+class SwfMovie {
+public:
+    ~SwfMovie();
+    SwfMovie(const SwfMovie&) = delete;
+    SwfMovie& operator=(const SwfMovie&) = delete;
+
+    static SwfLoadResult load(std::span<const uint8_t> file);
+    // The error and the warning name the file.
+    static SwfLoadResult loadFile(const std::string& path);
+
+    int version() const { return version_; }
+    // The frames the file holds (the header's claim is not trusted).
+    int frameCount() const { return static_cast<int>(root_.frames.size()); }
+    int declaredFrameCount() const { return declaredFrames_; }
+    double frameRate() const { return frameRate_; }
+    const swf::StageRect& stage() const { return stage_; }
+    swf::Rgba background() const { return background_; }
+    bool hasScripts() const { return hasScripts_; }
+
+    int currentFrame() const { return current_; }
+    void gotoFrame(int n);
+    // What the current frame shows, lowest first.
+    std::vector<swf::DrawItem> drawList();
+    // A bitmap character as of the current frame, decoded on first use; null when missing.
+    swf::BitmapPtr bitmap(uint16_t id);
+
+private:
+    SwfMovie();
+    struct Dictionary;
+    friend struct MovieParser;
+    friend class FrameWalker;
+
+    std::vector<uint8_t> data_;  // the whole (inflated) file; characters point into it
+    int version_ = 0;
+    int declaredFrames_ = 0;
+    double frameRate_ = 12;
+    swf::StageRect stage_;
+    swf::Rgba background_{255, 255, 255, 255};
+    bool hasScripts_ = false;
+    swf::Timeline root_;
+    int current_ = 0;
+    std::unique_ptr<Dictionary> dict_;
+};
+
+}  // namespace ledshow

@@ -1,0 +1,49 @@
+#pragma once
+// Shape records of DefineShape 1-4, DefineMorphShape 1/2 and font glyphs, and the outlines they
+// become: edges chained into closed contours per fill style and open paths per line style.
+#include <cstdint>
+#include <vector>
+
+#include "platform/SwfBits.h"
+#include "platform/SwfTypes.h"
+
+namespace ledshow::swf {
+
+// No shape may hold more edges than this; a file that claims more is damaged.
+constexpr size_t kMaxShapeEdges = 1'000'000;
+
+// One shape record with absolute coordinates. Style indices count from 1 into the shape's whole
+// style lists (new style arrays are appended there); 0 is "no style", -1 "unchanged".
+struct ShapeOp {
+    enum Kind : uint8_t { Style, Straight, Curve } kind = Style;
+    bool move = false;
+    int32_t x = 0, y = 0;    // the move target, or the edge's end point
+    int32_t cx = 0, cy = 0;  // a curve's control point
+    int32_t fill0 = -1, fill1 = -1, line = -1;
+};
+
+struct ShapeData {
+    std::vector<Fill> fills;
+    std::vector<Line> lines;
+    std::vector<int> fillGroup, lineGroup;  // which style array (0, 1, ...) each style came from
+    std::vector<ShapeOp> ops;
+    bool winding = false;
+};
+
+struct MorphData {
+    ShapeData start;   // styles at ratio 0 and the start edges
+    ShapeData finish;  // styles at ratio 65535 (same count) and the end edges
+};
+
+// The SHAPEWITHSTYLE of DefineShape `version` (1..4). False when the record is damaged.
+bool readShapeWithStyle(BitReader& in, int version, ShapeData& out);
+// A glyph's SHAPE: no style arrays, fill style 1 stands for the text colour.
+bool readGlyphShape(BitReader& in, ShapeData& out);
+// DefineMorphShape `version` (1 or 2) after its character id.
+bool readMorphShape(BitReader& in, int version, MorphData& out);
+
+Geometry buildGeometry(const ShapeData& shape);
+// The morph at ratio/65535 between its start and end.
+ShapeData interpolateMorph(const MorphData& morph, double t);
+
+}  // namespace ledshow::swf

@@ -1,0 +1,252 @@
+#include "platform/qt/SwfRenderer.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+
+#include "platform/TColor.h"
+
+namespace ledshow {
+
+using namespace swf;
+
+namespace {
+
+constexpr double kGradientHalf = 16384;  // gradients are defined on the square -16384..16384
+
+QTransform qtMatrix(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+
+QColor qtColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
+
+QPainterPath toPath(const Path& path) {
+    QPainterPath p;
+    for (const Segment& s : path) {
+        if (s.kind == Segment::Move) p.moveTo(s.x, s.y);
+        else if (s.kind == Segment::LineTo) p.lineTo(s.x, s.y);
+        else p.quadTo(s.cx, s.cy, s.x, s.y);
+    }
+    return p;
+}
+
+double toLinear(double v) {
+    v /= 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double fromLinear(double v) {
+    v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    return std::clamp(v * 255.0, 0.0, 255.0);
+}
+
+QGradientStops gradientStops(const Fill& f, const ColorTransform& cx) {
+    QGradientStops stops;
+    for (size_t i = 0; i < f.stops.size(); ++i) {
+        const GradientStop& s = f.stops[i];
+        const QColor c = qtColor(cx.apply(s.color));
+        if (f.linearRgb && i > 0) {
+            // Qt blends in sRGB: stops in between carry the blend done in linear light.
+            const GradientStop& a = f.stops[i - 1];
+            const QColor ca = qtColor(cx.apply(a.color));
+            for (int k = 1; k < 8; ++k) {
+                const double t = k / 8.0;
+                const auto mix = [t](int x, int y) { return fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
+                QColor m;
+                m.setRgbF(mix(ca.red(), c.red()) / 255, mix(ca.green(), c.green()) / 255, mix(ca.blue(), c.blue()) / 255,
+                          (ca.alphaF() + (c.alphaF() - ca.alphaF()) * t));
+                stops.append({(a.ratio + (s.ratio - a.ratio) * t) / 255.0, m});
+            }
+        }
+        stops.append({s.ratio / 255.0, c});
+    }
+    // Qt needs increasing positions; equal ones keep the later colour.
+    for (int i = 1; i < stops.size(); ++i)
+        if (stops[i].first < stops[i - 1].first) stops[i].first = stops[i - 1].first;
+    if (stops.isEmpty()) stops.append({0.0, QColor(0, 0, 0, 0)});
+    return stops;
+}
+
+QBrush gradientBrush(const Fill& f, const ColorTransform& cx) {
+    QGradient g;
+    if (f.kind == FillKind::Linear) {
+        g = QLinearGradient(-kGradientHalf, 0, kGradientHalf, 0);
+    } else if (f.kind == FillKind::Radial) {
+        g = QRadialGradient(QPointF(0, 0), kGradientHalf);
+    } else {
+        g = QRadialGradient(QPointF(0, 0), kGradientHalf, QPointF(f.focal * kGradientHalf, 0));
+    }
+    g.setStops(gradientStops(f, cx));
+    g.setSpread(f.spread == Spread::Reflect  ? QGradient::ReflectSpread
+                : f.spread == Spread::Repeat ? QGradient::RepeatSpread
+                                             : QGradient::PadSpread);
+    QBrush b(g);
+    b.setTransform(qtMatrix(f.matrix));
+    return b;
+}
+
+// The picture with a colour transform applied to every pixel (premultiplied in and out).
+QImage transformed(const QImage& in, const ColorTransform& cx) {
+    QImage out = in.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb c = row[x];
+            const Rgba t = cx.apply({static_cast<uint8_t>(qRed(c)), static_cast<uint8_t>(qGreen(c)),
+                                     static_cast<uint8_t>(qBlue(c)), static_cast<uint8_t>(qAlpha(c))});
+            row[x] = qRgba(t.r, t.g, t.b, t.a);
+        }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+QTransform SwfRenderer::stageTransform(const SwfMovie& movie, QSize size, int zoomPercent) {
+    const StageRect& s = movie.stage();
+    const double fit = std::min(size.width() / double(s.width()), size.height() / double(s.height()));
+    const double scale = fit * std::clamp(zoomPercent, 1, 1000) / 100.0;
+    QTransform t;
+    t.translate(size.width() / 2.0, size.height() / 2.0);
+    t.scale(scale, scale);
+    t.translate(-(s.xmin + s.width() / 2.0), -(s.ymin + s.height() / 2.0));
+    return t;
+}
+
+const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
+    auto it = outlineCache_.find(g.get());
+    if (it != outlineCache_.end()) return it->second;
+    if (outlineCache_.size() > 4096) outlineCache_.clear();
+    Outlines o;
+    o.geometry = g;
+    for (const auto& f : g->filled) {
+        QPainterPath p = toPath(f.path);
+        p.setFillRule(g->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
+        o.filled.push_back(std::move(p));
+    }
+    for (const auto& s : g->stroked) o.stroked.push_back(toPath(s.path));
+    return outlineCache_.emplace(g.get(), std::move(o)).first->second;
+}
+
+QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
+    auto it = imageCache_.find(b.get());
+    if (it != imageCache_.end()) return it->second.second;
+    if (imageCache_.size() > 256) imageCache_.clear();
+    // The bitmap stays alive in the cache entry, so the image can use its pixels in place.
+    QImage img(reinterpret_cast<const uchar*>(b->argb.data()), b->width, b->height, b->width * 4,
+               QImage::Format_ARGB32_Premultiplied);
+    imageCache_.emplace(b.get(), std::pair{b, img});
+    return img;
+}
+
+void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item, const QTransform& world) {
+    const Outlines& o = outlines(item.geometry);
+    const Geometry& g = *item.geometry;
+    const QTransform local = qtMatrix(item.matrix) * world;
+    p.setTransform(local);
+    p.setPen(Qt::NoPen);
+    for (size_t i = 0; i < g.filled.size(); ++i) {
+        const Fill& f = g.fills[g.filled[i].fill];
+        const QPainterPath& path = o.filled[i];
+        if (item.overrideColor) {
+            p.fillPath(path, qtColor(item.cx.apply(item.color)));
+        } else if (f.kind == FillKind::Solid) {
+            p.fillPath(path, qtColor(item.cx.apply(f.color)));
+        } else if (f.kind != FillKind::Bitmap) {
+            p.fillPath(path, gradientBrush(f, item.cx));
+        } else if (BitmapPtr bmp = movie.bitmap(f.bitmapId)) {
+            QImage img = bitmapImage(bmp);
+            if (!item.cx.identity()) img = transformed(img, item.cx);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+            if (f.repeat) {
+                QBrush brush(img);
+                brush.setTransform(qtMatrix(f.matrix));
+                p.fillPath(path, brush);
+            } else {
+                p.save();
+                p.setClipPath(path, Qt::IntersectClip);
+                p.setTransform(qtMatrix(f.matrix) * local);
+                p.drawImage(QPointF(0, 0), img);
+                p.restore();
+            }
+        }
+    }
+    // Lines are never thinner than one pixel.
+    const double scale = std::sqrt(std::abs(local.determinant()));
+    for (size_t i = 0; i < g.stroked.size(); ++i) {
+        const Line& l = g.lines[g.stroked[i].line];
+        QPen pen;
+        if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
+        else pen.setColor(qtColor(item.cx.apply(l.hasFill ? l.fill.color : l.color)));
+        if (l.width * scale < 1) {
+            pen.setCosmetic(true);
+            pen.setWidthF(1);
+        } else {
+            pen.setWidthF(l.width);
+        }
+        pen.setCapStyle(l.startCap == Cap::None ? Qt::FlatCap : l.startCap == Cap::Square ? Qt::SquareCap : Qt::RoundCap);
+        pen.setJoinStyle(l.join == Join::Bevel ? Qt::BevelJoin : l.join == Join::Miter ? Qt::MiterJoin : Qt::RoundJoin);
+        pen.setMiterLimit(l.miterLimit);
+        p.strokePath(o.stroked[i], pen);
+    }
+}
+
+QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qtColor(movie.background()).rgb());
+    if (size.isEmpty()) return image;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QTransform world = stageTransform(movie, size, zoomPercent);
+    const StageRect& s = movie.stage();
+    // Outside the stage is letterbox: only the background shows there.
+    p.setTransform(world);
+    p.setClipRect(QRectF(s.xmin, s.ymin, s.width(), s.height()));
+    int saved = 0;
+    for (const DrawItem& item : movie.drawList()) {
+        switch (item.kind) {
+            case DrawItem::Shape:
+                if (item.geometry) paintShape(p, movie, item, world);
+                break;
+            case DrawItem::Image: {
+                QImage img = bitmapImage(item.image);
+                if (!item.cx.identity()) img = transformed(img, item.cx);
+                p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
+                p.setTransform(qtMatrix(item.matrix) * world);
+                p.drawImage(QPointF(0, 0), img);
+                break;
+            }
+            case DrawItem::ClipBegin: {
+                QPainterPath clip;
+                for (const auto& [g, m] : item.clip) {
+                    const Outlines& o = outlines(g);
+                    for (const QPainterPath& f : o.filled) {
+                        const QPainterPath mapped = qtMatrix(m).map(f);
+                        clip = clip.isEmpty() ? mapped : clip.united(mapped);
+                    }
+                }
+                p.save();
+                ++saved;
+                p.setTransform(world);
+                p.setClipPath(clip, Qt::IntersectClip);
+                break;
+            }
+            case DrawItem::ClipEnd:
+                if (saved > 0) p.restore(), --saved;
+                break;
+        }
+    }
+    while (saved-- > 0) p.restore();
+    p.end();
+    return image;
+}
+
+Picture SwfRenderer::toPicture(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Picture pic(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) pic.set(x, y, fromArgb(row[x]));
+    }
+    return pic;
+}
+
+}  // namespace ledshow
