@@ -547,7 +547,8 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
     }
     m->frameRate_ = rate / 256.0;
     MovieParser parser{*m, *m->dict_};
-    const bool whole = parser.tags(in, m->root_, true);
+    // A body shorter than the header says is cut short even where its frames all came through.
+    const bool whole = parser.tags(in, m->root_, true) && m->data_.size() + 8 >= getLe32(&file[4]);
     if (m->root_.frames.empty()) {
         r.error = whole ? "The movie holds no frames." : "The movie is damaged before its first frame.";
         return r;
