@@ -176,6 +176,7 @@ struct MovieParser {
     SwfMovie& movie;
     SwfMovie::Dictionary& dict;
     int rootFrame = 0;
+    bool sawEnd = false;
 
     bool addCharacter(uint16_t id, Character::Kind kind, uint32_t index) {
         if (dict.definitions >= kMaxCharacters) return false;
@@ -254,7 +255,10 @@ struct MovieParser {
             if (len == 0x3F) len = in.u32();
             if (!in.ok() || len > in.remaining()) return false;
             BitReader body = in.sub(len);
-            if (code == kEnd) break;
+            if (code == kEnd) {
+                sawEnd = sawEnd || root;
+                break;
+            }
             if (code == kShowFrame) {
                 if (static_cast<int>(timeline.frames.size()) >= kMaxFrames) return true;
                 timeline.frames.push_back(std::move(pending));
@@ -547,8 +551,9 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
     }
     m->frameRate_ = rate / 256.0;
     MovieParser parser{*m, *m->dict_};
-    // A body shorter than the header says is cut short even where its frames all came through.
-    const bool whole = parser.tags(in, m->root_, true) && m->data_.size() + 8 >= getLe32(&file[4]);
+    // Without its End tag a body shorter than the header says is cut short, even where its frames
+    // all came through. (Writers on a pipe leave a made-up length in the header.)
+    const bool whole = parser.tags(in, m->root_, true) && (parser.sawEnd || m->data_.size() + 8 >= getLe32(&file[4]));
     if (m->root_.frames.empty()) {
         r.error = whole ? "The movie holds no frames." : "The movie is damaged before its first frame.";
         return r;

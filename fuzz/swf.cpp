@@ -1,0 +1,22 @@
+// Any bytes given to the SWF reader either load, and then every frame's geometry builds, or are
+// refused; nothing reads out of bounds, exits or hangs.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/SwfMovie.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ledshow::SwfLoadResult r = ledshow::SwfMovie::load({data, size});
+    if (!r.ok()) return 0;
+    ledshow::SwfMovie& m = *r.movie;
+    if (m.frameCount() <= 0 || m.frameCount() > ledshow::swf::kMaxFrames) __builtin_trap();
+    for (int f = 0; f < m.frameCount(); ++f) {
+        m.gotoFrame(f);
+        for (const ledshow::swf::DrawItem& item : m.drawList()) {
+            if (!item.geometry) continue;
+            for (const auto& fill : item.geometry->fills)
+                if (fill.kind == ledshow::swf::FillKind::Bitmap) (void)m.bitmap(fill.bitmapId);
+        }
+    }
+    return 0;
+}
