@@ -3,6 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 
 #include "platform/TColor.h"
@@ -190,9 +193,29 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
 }
 
 QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the background covers the whole picture before anything is drawn.
+    QImage image(size, QImage::Format_RGB32);
     image.fill(qtColor(movie.background()).rgb());
     if (size.isEmpty()) return image;
+    // Qt's raster engine hands every large antialiased fill to the global thread pool unless it
+    // already runs on one of the pool's threads; for a frame of many shapes those hand-offs cost
+    // more than the drawing. So the whole frame is painted as one pool task while we wait.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread()) || pool->maxThreadCount() < 2) {
+        paintFrame(image, movie, zoomPercent);
+    } else {
+        QSemaphore done;
+        pool->start([&] {
+            paintFrame(image, movie, zoomPercent);
+            done.release();
+        });
+        done.acquire();
+    }
+    return image;
+}
+
+void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
+    const QSize size = image.size();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QTransform world = stageTransform(movie, size, zoomPercent);
@@ -236,11 +259,10 @@ QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
     }
     while (saved-- > 0) p.restore();
     p.end();
-    return image;
 }
 
 Picture SwfRenderer::toPicture(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     Picture pic(rgb.width(), rgb.height());
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));

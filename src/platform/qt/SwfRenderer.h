@@ -28,6 +28,7 @@ private:
     };
     const Outlines& outlines(const swf::GeometryPtr& g);
     QImage bitmapImage(const swf::BitmapPtr& b);
+    void paintFrame(QImage& image, SwfMovie& movie, int zoomPercent);
     void paintShape(class QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const QTransform& world);
 
     std::unordered_map<const swf::Geometry*, Outlines> outlineCache_;
