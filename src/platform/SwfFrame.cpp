@@ -58,7 +58,7 @@ private:
         }
         MorphChar& m = dict_.morphs[c.index];
         if (auto it = m.byRatio.find(ratio); it != m.byRatio.end()) return it->second;
-        if (m.byRatio.size() >= 64) m.byRatio.clear();
+        if (m.byRatio.size() >= 8) m.byRatio.clear();
         auto g = std::make_shared<Geometry>(buildGeometry(interpolateMorph(m.data, ratio / 65535.0)));
         m.byRatio.emplace(ratio, g);
         return g;

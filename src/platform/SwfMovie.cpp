@@ -53,7 +53,10 @@ enum Tag : uint16_t {
     kDefineBitsJpeg4 = 90,
 };
 
-constexpr size_t kSavedEntriesCap = 4'000'000;  // display-list entries kept in saved states
+constexpr size_t kSavedEntriesCap = 1'000'000;  // display-list entries kept in saved states
+// A movie of 128 MB could pack some hundred million tiny records; these bound what they cost.
+constexpr size_t kMaxMovieEdges = 8'000'000;  // shape records, styles and glyphs
+constexpr size_t kMaxPlacements = 2'000'000;
 
 std::string sizeText(uint64_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
@@ -177,6 +180,13 @@ struct MovieParser {
     SwfMovie::Dictionary& dict;
     int rootFrame = 0;
     bool sawEnd = false;
+    size_t edges = 0, placements = 0;
+
+    // Shape records, styles and glyphs of the whole movie, against their cap.
+    bool countEdges(const ShapeData& s) {
+        edges += s.ops.size() + s.fills.size() + s.lines.size();
+        return edges <= kMaxMovieEdges;
+    }
 
     bool addCharacter(uint16_t id, Character::Kind kind, uint32_t index) {
         if (dict.definitions >= kMaxCharacters) return false;
@@ -224,7 +234,7 @@ struct MovieParser {
                 if (!readPlace(in, code == kPlaceObject ? 1 : code == kPlaceObject2 ? 2 : 3, op, movie.hasScripts_))
                     return false;
                 ops.push_back(op);
-                return true;
+                return ++placements <= kMaxPlacements;
             case kRemoveObject:
                 in.u16();
                 [[fallthrough]];
@@ -232,7 +242,7 @@ struct MovieParser {
                 op.remove = true;
                 op.depth = in.u16();
                 ops.push_back(op);
-                return in.ok();
+                return in.ok() && ++placements <= kMaxPlacements;
             case kDoAction:
             case kDoInitAction:
             case kDoAbc:
@@ -290,6 +300,7 @@ struct MovieParser {
                 const uint16_t id = in.u16();
                 MorphChar m;
                 if (!readMorphShape(in, code == kDefineMorphShape ? 1 : 2, m.data)) return false;
+                if (!countEdges(m.data.start) || !countEdges(m.data.finish)) return false;
                 dict.morphs.push_back(std::move(m));
                 return addCharacter(id, Character::Morph, static_cast<uint32_t>(dict.morphs.size() - 1));
             }
@@ -381,7 +392,7 @@ struct MovieParser {
             in.rect();
             s.data.winding = (in.u8() & 4) != 0;
         }
-        if (!in.ok() || !readShapeWithStyle(in, version, s.data)) return false;
+        if (!in.ok() || !readShapeWithStyle(in, version, s.data) || !countEdges(s.data)) return false;
         dict.shapes.push_back(std::move(s));
         return addCharacter(id, Character::Shape, static_cast<uint32_t>(dict.shapes.size() - 1));
     }
@@ -434,6 +445,7 @@ struct MovieParser {
                 if (flags & 32) in.u8();
             }
             if (flags & 1) b.up.push_back(op);
+            if (++placements > kMaxPlacements) return false;
         }
         if (!in.ok()) return false;
         dict.buttons.push_back(std::move(b));
@@ -448,6 +460,7 @@ struct MovieParser {
             BitReader g(table.subspan(from, to - from));
             ShapeData s;
             if (!readGlyphShape(g, s)) s.ops.clear();  // a broken glyph draws as nothing
+            if (!countEdges(s)) return false;
             f.glyphs.push_back(std::move(s));
         }
         f.geometry.resize(f.glyphs.size());
@@ -508,6 +521,8 @@ struct MovieParser {
             if (flags & 8) run.height = in.u16();
             const int n = in.u8();
             double x = run.x;
+            edges += static_cast<size_t>(n) + 1;
+            if (edges > kMaxMovieEdges) return false;
             for (int i = 0; i < n && in.ok(); ++i) {
                 const auto glyph = static_cast<uint16_t>(in.ub(glyphBits));
                 run.glyphs.push_back({glyph, x});
