@@ -18,7 +18,11 @@ struct VideoDecoder::Impl {
     int last = -1;  // the frame the decoder stands on
     BitmapPtr lastPicture;
 
+    uint8_t* scratch = nullptr;
+    size_t scratchSize = 0;
+
     ~Impl() {
+        av_free(scratch);
         sws_freeContext(sws);
         av_packet_free(&packet);
         av_frame_free(&frame);
@@ -58,13 +62,26 @@ struct VideoDecoder::Impl {
         sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_BGRA,
                                    SWS_POINT, nullptr, nullptr, nullptr);
         if (!sws) return nullptr;
+        // swscale's vector code writes past the end of rows of odd widths: it gets rows aligned
+        // to 64 bytes and a spare row, and the picture is copied out of them.
+        const int stride = (w * 4 + 63) & ~63;
+        const size_t need = static_cast<size_t>(stride) * (static_cast<size_t>(h) + 1) + 64;
+        if (scratchSize < need) {
+            av_free(scratch);
+            scratch = static_cast<uint8_t*>(av_malloc(need));
+            scratchSize = scratch ? need : 0;
+            if (!scratch) return nullptr;
+        }
+        uint8_t* dst[4] = {scratch, nullptr, nullptr, nullptr};
+        const int strides[4] = {stride, 0, 0, 0};
+        if (sws_scale(sws, frame->data, frame->linesize, 0, h, dst, strides) <= 0) return nullptr;
         auto b = std::make_shared<Bitmap>();
         b->width = w, b->height = h;
         b->argb.resize(static_cast<size_t>(w) * h);
-        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(b->argb.data())};
-        const int stride[1] = {w * 4};
-        if (sws_scale(sws, frame->data, frame->linesize, 0, h, dst, stride) <= 0) return nullptr;
-        for (uint32_t& px : b->argb) px |= 0xFF000000u;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(scratch + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x) b->argb[static_cast<size_t>(y) * w + x] = row[x] | 0xFF000000u;
+        }
         return b;
     }
 };

@@ -228,6 +228,60 @@ Bytes letterbox() {
     return m.finish();
 }
 
+// Two 10-pixel lines from x = 20 to 80 at y = 15 (square caps) and y = 35 (no caps), and a hairline
+// at x = 90 (width 0, drawn one pixel wide).
+Bytes lines() {
+    ShapeBuilder s;
+    swf::Line square, flat, hair;
+    square.width = flat.width = 10 * kTw;
+    square.color = flat.color = {0, 0, 0, 255};
+    square.startCap = square.endCap = swf::Cap::Square;
+    flat.startCap = flat.endCap = swf::Cap::None;
+    square.join = flat.join = swf::Join::Miter;
+    hair.width = 0;
+    hair.color = {255, 0, 0, 255};
+    const int a = s.addLine(square), b = s.addLine(flat), c = s.addLine(hair);
+    s.moveTo(20 * kTw, 15 * kTw, -1, -1, a).lineTo(80 * kTw, 15 * kTw);
+    s.moveTo(20 * kTw, 35 * kTw, -1, -1, b).lineTo(80 * kTw, 35 * kTw);
+    s.moveTo(90 * kTw + 10, 5 * kTw, -1, -1, c).lineTo(90 * kTw + 10, 45 * kTw);
+    return oneShape(s, 4);
+}
+
+// A button whose up state shows a green square and whose over state a red one.
+Bytes button() {
+    SwfWriter m = base();
+    m.defineShape(1, rectShape(20, 10, 30, 30, solid(0, 200, 0)));
+    m.defineShape(2, rectShape(50, 10, 30, 30, solid(200, 0, 0)));
+    swfw::BitWriter b;
+    b.u16(3), b.u8(0), b.u16(0);
+    for (auto [state, id] : {std::pair{0x01, 1}, std::pair{0x02, 2}}) {
+        b.u8(uint8_t(state)), b.u16(uint16_t(id)), b.u16(uint16_t(id)), b.matrix({}), b.cxform({}, true);
+    }
+    b.u8(0);
+    m.tag(34, b.bytes);
+    m.placeObject2(placeAt(1, 3));
+    m.showFrame();
+    return m.finish();
+}
+
+// The bitmap fill of bitmapFill() with its red taken away by a colour transform.
+Bytes bitmapWithoutRed() {
+    SwfWriter m = base();
+    m.defineBitsLossless(5, 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
+    swf::Fill f;
+    f.kind = FillKind::Bitmap;
+    f.bitmapId = 5;
+    f.smooth = false;
+    f.matrix = swf::Matrix::scale(50 * kTw, 25 * kTw);
+    m.defineShape(1, rectShape(0, 0, 100, 50, f));
+    Place p = placeAt(1, 1);
+    p.cx = swf::ColorTransform{};
+    p.cx->rm = 0;
+    m.placeObject2(p);
+    m.showFrame();
+    return m.finish();
+}
+
 struct Probe {
     const char* what;
     Bytes (*movie)();
@@ -283,6 +337,14 @@ const Probe kProbes[] = {
     {"bitmap texel 1,0", bitmapFill, 0, 100, 75, 12, rgb(0, 255, 0)},
     {"bitmap texel 0,1", bitmapFill, 0, 100, 25, 37, rgb(0, 0, 255)},
     {"bitmap texel 1,1", bitmapFill, 0, 100, 75, 37, rgb(255, 255, 0)},
+    {"square cap beyond the line's end", lines, 0, 100, 83, 15, rgb(0, 0, 0)},
+    {"no cap beyond the line's end", lines, 0, 100, 83, 35, kWhite},
+    {"thick line's middle", lines, 0, 100, 50, 18, rgb(0, 0, 0)},
+    {"hairline one pixel wide", lines, 0, 100, 90, 25, rgb(255, 0, 0), 0},
+    {"button up state", button, 0, 100, 35, 25, rgb(0, 200, 0)},
+    {"button over state not shown", button, 0, 100, 65, 25, kWhite},
+    {"colour transform on a bitmap", bitmapWithoutRed, 0, 100, 75, 37, rgb(0, 255, 0)},
+    {"colour transform on a bitmap, red gone", bitmapWithoutRed, 0, 100, 25, 12, rgb(0, 0, 0)},
     {"glyph", glyph, 0, 100, 25, 35, rgb(0, 0, 160)},
     {"beside the glyph", glyph, 0, 100, 12, 35, kWhite},
     {"letterbox band", letterbox, 0, 100, 50, 10, kWhite, 0, {100, 100}},
