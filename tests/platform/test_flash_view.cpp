@@ -138,6 +138,34 @@ TEST(FlashView, OpensPlaysLoopsStepsAndZooms) {
     EXPECT_EQ(view.frameCount(), 3);
 }
 
+// The import samples sign pixel (x, y) from a W*s x H*s snapshot at (x*s, y*s): with a movie of
+// W x H cells whose colours encode their own coordinates, every sample finds its own cell.
+TEST(FlashView, SnapshotsSampleTheirOwnCells) {
+    test::qtApp();
+    TempDir dir;
+    constexpr int W = 12, H = 6;
+    SwfWriter w(W, H, 12);
+    uint16_t id = 1;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x, ++id) {
+            w.defineShape(id, rectShape(x, y, 1, 1, solid(uint8_t(x * 20), uint8_t(y * 40), 100)));
+            w.placeObject2(placeAt(id, id));
+        }
+    w.showFrame();
+    save(dir / "cells.swf", w.finish());
+    for (int s : {1, 2}) {
+        FlashView view;
+        view.resize(W * s, H * s);
+        ASSERT_TRUE(view.load((dir / "cells.swf").string())) << view.message();
+        const Picture snap = view.snapshot();
+        ASSERT_EQ(snap.width, W * s);
+        ASSERT_EQ(snap.height, H * s);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                EXPECT_EQ(snap.at(x * s, y * s), uint32_t(x * 20 | (y * 40) << 8 | 100 << 16)) << s << " " << x << "," << y;
+    }
+}
+
 // Five known colours written by FFmpeg as MJPEG bitmaps (its header then claims 0 frames) and as
 // FLV1 video, 64 x 32.
 class FfmpegMovies : public ::testing::TestWithParam<const char*> {};
