@@ -50,6 +50,16 @@ private:
 
     int elapsed(const Placement& p, int frame) const { return std::max(0, frame - static_cast<int>(p.placedFrame)); }
 
+    // A placed sprite shows frame (container frame - frame placed) mod its length, so any order
+    // of visiting frames gives the same pictures. A copy: the same sprite may be drawn again
+    // inside itself at another frame.
+    DisplayList spriteList(const Character& c, const Placement& p, int frame, int& local) {
+        Timeline& t = dict_.sprites[c.index].timeline;
+        if (t.frames.empty()) return {};
+        local = elapsed(p, frame) % static_cast<int>(t.frames.size());
+        return t.at(local);
+    }
+
     GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
         if (c.kind == Character::Shape) {
             ShapeChar& s = dict_.shapes[c.index];
@@ -101,11 +111,8 @@ private:
                 break;
             }
             case Character::Sprite: {
-                Timeline& t = dict_.sprites[c->index].timeline;
-                if (t.frames.empty()) break;
-                const int local = elapsed(p, frame) % static_cast<int>(t.frames.size());
-                // A copy: the same sprite may be drawn again inside itself at another frame.
-                const DisplayList list = t.at(local);
+                int local = 0;
+                const DisplayList list = spriteList(*c, p, frame, local);
                 walk(list, m, cx, local, nesting + 1);
                 break;
             }
@@ -163,10 +170,8 @@ private:
                 out.emplace_back(shapeGeometry(*c, p.ratio), m);
                 break;
             case Character::Sprite: {
-                Timeline& t = dict_.sprites[c->index].timeline;
-                if (t.frames.empty()) break;
-                const int local = elapsed(p, frame) % static_cast<int>(t.frames.size());
-                const DisplayList list = t.at(local);
+                int local = 0;
+                const DisplayList list = spriteList(*c, p, frame, local);
                 for (const auto& [depth, q] : list) outlines(q, q.matrix.then(m), local, nesting + 1, out);
                 break;
             }

@@ -13,6 +13,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/AudioLevels.h"
 #include "platform/AudioPlayer.h"
+#include "support/RunCommand.h"
 #include "support/ScriptedClock.h"
 
 namespace ledshow {
@@ -22,20 +23,11 @@ namespace fs = std::filesystem;
 
 const fs::path kSounds = "/usr/share/sounds/alsa";
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
+using test::runCommand;
 
 // sox's "Min level" and "Max level" rows, per channel: the peak of each channel in percent.
 std::vector<double> soxPeakPercent(const fs::path& file) {
-    std::string stats = run("sox '" + file.string() + "' -n stats 2>&1");
+    std::string stats = runCommand("sox '" + file.string() + "' -n stats 2>&1");
     std::vector<double> minima, maxima;
     std::istringstream lines(stats);
     std::string line;
@@ -93,7 +85,7 @@ protected:
         dir_ = tmpl;
         // Left channel from one recording, right from another, so a swap or a mix shows.
         stereo_ = dir_ / "stereo.wav";
-        run("sox -M '" + (kSounds / "Front_Left.wav").string() + "' '" + (kSounds / "Noise.wav").string() + "' '" +
+        runCommand("sox -M '" + (kSounds / "Front_Left.wav").string() + "' '" + (kSounds / "Noise.wav").string() + "' '" +
             stereo_.string() + "'");
         ASSERT_TRUE(fs::exists(stereo_)) << "sox missing (scripts/setup)";
     }
@@ -114,7 +106,7 @@ TEST_F(AudioFiles, WavPeaksMatchSoxPerChannel) {
         EXPECT_NEAR(d.overall.rightPercent, refRight, 1e-3);
         EXPECT_NEAR(d.overall.leftDb, 20 * std::log10(refLeft / 100), 1e-3);
         // Every sample comes out once: as many frames as sox counts, one peak per 50 ms window.
-        size_t samples = std::stoul(run("soxi -s '" + file.string() + "'"));
+        size_t samples = std::stoul(runCommand("soxi -s '" + file.string() + "'"));
         EXPECT_EQ(d.frames, samples);
         EXPECT_EQ(d.windows, (samples + d.rate / 20 - 1) / (d.rate / 20));
     }
@@ -122,8 +114,8 @@ TEST_F(AudioFiles, WavPeaksMatchSoxPerChannel) {
 
 TEST_F(AudioFiles, Mp3PeaksMatchSoxOnLamesOwnDecoding) {
     fs::path mp3 = dir_ / "stereo.mp3", decoded = dir_ / "decoded.wav";
-    run("lame --quiet '" + stereo_.string() + "' '" + mp3.string() + "'");
-    run("lame --quiet --decode '" + mp3.string() + "' '" + decoded.string() + "'");
+    runCommand("lame --quiet '" + stereo_.string() + "' '" + mp3.string() + "'");
+    runCommand("lame --quiet --decode '" + mp3.string() + "' '" + decoded.string() + "'");
     ASSERT_TRUE(fs::exists(decoded)) << "lame missing (scripts/setup)";
     auto ref = soxPeakPercent(decoded);
     ASSERT_EQ(ref.size(), 2u);

@@ -15,6 +15,7 @@
 #include "platform/SwfMovie.h"
 #include "platform/qt/FlashView.h"
 #include "support/QtApp.h"
+#include "support/RunCommand.h"
 #include "support/SwfFixtures.h"
 
 namespace ledshow {
@@ -23,16 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
 
 class TempDir {
 public:
@@ -258,7 +249,7 @@ TEST(SwfWriterOutside, YaswfpReadsTheWritersFiles) {
     for (auto c : {swfw::Compression::None, swfw::Compression::Zlib}) {
         const std::vector<uint8_t> file = w.finish(c);
         save(dir / "w.swf", file);
-        const std::string out = run("/usr/bin/python3 '" + (dir / "read.py").string() + "' '" + (dir / "w.swf").string() + "' 2>&1");
+        const std::string out = runCommand("/usr/bin/python3 '" + (dir / "read.py").string() + "' '" + (dir / "w.swf").string() + "' 2>&1");
         const std::string sig = c == swfw::Compression::None ? "FWS" : "CWS";
         if (c == swfw::Compression::None) {
             EXPECT_EQ(getLe32(&file[4]), file.size());

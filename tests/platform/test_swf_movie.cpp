@@ -188,8 +188,9 @@ Bytes clipped() {
     return m.finish();
 }
 
-// A 2 x 2 lossless bitmap (red, green / blue, yellow) filling the stage, 50 x 25 pixels a texel.
-Bytes bitmapFill() {
+// A 2 x 2 lossless bitmap (red, green / blue, yellow) filling the stage, 50 x 25 pixels a texel,
+// placed with a colour transform when one is given.
+Bytes bitmapFill(std::optional<swf::ColorTransform> cx) {
     SwfWriter m = base();
     m.defineBitsLossless(5, 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
     swf::Fill f;
@@ -199,9 +200,19 @@ Bytes bitmapFill() {
     f.smooth = false;
     f.matrix = swf::Matrix::scale(50 * kTw, 25 * kTw);
     m.defineShape(1, rectShape(0, 0, 100, 50, f));
-    m.placeObject2(placeAt(1, 1));
+    Place p = placeAt(1, 1);
+    p.cx = cx;
+    m.placeObject2(p);
     m.showFrame();
     return m.finish();
+}
+
+Bytes bitmapFill() { return bitmapFill(std::nullopt); }
+
+Bytes bitmapWithoutRed() {
+    swf::ColorTransform noRed;
+    noRed.rm = 0;
+    return bitmapFill(noRed);
 }
 
 // One glyph, a square from (100, -800) to (700, 0) em units, drawn 1024 twips (51.2 px) high with
@@ -260,24 +271,6 @@ Bytes button() {
     b.u8(0);
     m.tag(34, b.bytes);
     m.placeObject2(placeAt(1, 3));
-    m.showFrame();
-    return m.finish();
-}
-
-// The bitmap fill of bitmapFill() with its red taken away by a colour transform.
-Bytes bitmapWithoutRed() {
-    SwfWriter m = base();
-    m.defineBitsLossless(5, 2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00});
-    swf::Fill f;
-    f.kind = FillKind::Bitmap;
-    f.bitmapId = 5;
-    f.smooth = false;
-    f.matrix = swf::Matrix::scale(50 * kTw, 25 * kTw);
-    m.defineShape(1, rectShape(0, 0, 100, 50, f));
-    Place p = placeAt(1, 1);
-    p.cx = swf::ColorTransform{};
-    p.cx->rm = 0;
-    m.placeObject2(p);
     m.showFrame();
     return m.finish();
 }

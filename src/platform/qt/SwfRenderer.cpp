@@ -201,7 +201,8 @@ QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
     // already runs on one of the pool's threads; for a frame of many shapes those hand-offs cost
     // more than the drawing. So the whole frame is painted as one pool task while we wait.
     QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread()) || pool->maxThreadCount() < 2) {
+    // A pool busy with other work would keep the window waiting: then we paint here.
+    if (pool->contains(QThread::currentThread()) || pool->activeThreadCount() >= pool->maxThreadCount() - 1) {
         paintFrame(image, movie, zoomPercent);
     } else {
         QSemaphore done;
