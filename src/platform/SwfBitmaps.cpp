@@ -105,49 +105,59 @@ int readGifBytes(GifFileType* gif, GifByteType* buf, int n) {
     return static_cast<int>(k);
 }
 
-// The first picture of a GIF, on its logical screen, with its transparent colour.
+// The first picture of a GIF, on its logical screen, with its transparent colour. Our own record
+// loop stops at that picture, so the frames after it cost nothing.
 BitmapPtr decodeGif(std::span<const uint8_t> d, std::string& error) {
     GifInput input{d};
     int err = 0;
     std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpen(&input, readGifBytes, &err),
                                                              [](GifFileType* g) { DGifCloseFile(g, nullptr); });
-    if (!gif) {
-        error = "The GIF picture is damaged.";
-        return nullptr;
-    }
+    error = "The GIF picture is damaged.";
+    if (!gif) return nullptr;
     const int64_t sw = gif->SWidth, sh = gif->SHeight;
     if (sw <= 0 || sh <= 0 || sw * sh > kMaxBitmapPixels) {
         error = "The GIF picture is too large.";
         return nullptr;
     }
-    if (DGifSlurp(gif.get()) != GIF_OK && gif->ImageCount < 1) {
-        error = "The GIF picture is damaged.";
-        return nullptr;
-    }
-    if (gif->ImageCount < 1) {
-        error = "The GIF picture holds no image.";
-        return nullptr;
-    }
-    const SavedImage& im = gif->SavedImages[0];
-    const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : gif->SColorMap;
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif.get(), 0, &gcb);
-    auto b = std::make_shared<Bitmap>();
-    b->width = static_cast<int>(sw), b->height = static_cast<int>(sh);
-    b->argb.assign(static_cast<size_t>(sw * sh), 0);
-    const GifImageDesc& r = im.ImageDesc;
-    if (!map || !im.RasterBits) return b;
-    for (int y = 0; y < r.Height; ++y)
-        for (int x = 0; x < r.Width; ++x) {
-            const int px = r.Left + x, py = r.Top + y;
-            if (px < 0 || py < 0 || px >= sw || py >= sh) continue;
-            const int idx = im.RasterBits[static_cast<size_t>(y) * r.Width + x];
-            if (idx == gcb.TransparentColor || idx >= map->ColorCount) continue;
-            const GifColorType c = map->Colors[idx];
-            b->argb[static_cast<size_t>(py) * sw + px] = premultiply(255, c.Red, c.Green, c.Blue);
+    int transparent = -1;
+    while (true) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) return nullptr;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &ext) == GIF_ERROR) return nullptr;
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) transparent = ext[4];
+            while (ext)
+                if (DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) return nullptr;
+            continue;
         }
-    return b;
+        if (type != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
+        const GifImageDesc& r = gif->Image;
+        if (r.Width <= 0 || r.Height <= 0 || int64_t(r.Width) * r.Height > kMaxBitmapPixels) return nullptr;
+        const ColorMapObject* map = r.ColorMap ? r.ColorMap : gif->SColorMap;
+        auto b = std::make_shared<Bitmap>();
+        b->width = static_cast<int>(sw), b->height = static_cast<int>(sh);
+        b->argb.assign(static_cast<size_t>(sw * sh), 0);
+        std::vector<GifByteType> line(static_cast<size_t>(r.Width));
+        // Interlaced pictures come in four passes of rows.
+        const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < (r.Interlace ? 4 : 1); ++pass) {
+            for (int y = r.Interlace ? starts[pass] : 0; y < r.Height; y += r.Interlace ? steps[pass] : 1) {
+                if (DGifGetLine(gif.get(), line.data(), r.Width) == GIF_ERROR) return nullptr;
+                const int py = r.Top + y;
+                for (int x = 0; x < r.Width && map; ++x) {
+                    const int px = r.Left + x, idx = line[static_cast<size_t>(x)];
+                    if (px < 0 || py < 0 || px >= sw || py >= sh || idx == transparent || idx >= map->ColorCount) continue;
+                    const GifColorType c = map->Colors[idx];
+                    b->argb[static_cast<size_t>(py) * sw + px] = premultiply(255, c.Red, c.Green, c.Blue);
+                }
+            }
+        }
+        error.clear();
+        return b;
+    }
 }
 
 BitmapPtr decodeJpegData(const BitmapSource& src, std::string& error) {

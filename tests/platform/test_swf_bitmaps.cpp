@@ -36,6 +36,7 @@ protected:
         ASSERT_EQ(std::system(("convert '" + in + "' -alpha set -channel A -evaluate set 50% '" +
                                (dir_ / "alpha.png").string() + "'").c_str()), 0);
         ASSERT_EQ(std::system(("convert '" + in + "' '" + (dir_ / "a.gif").string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(("convert '" + in + "' -interlace GIF '" + (dir_ / "interlaced.gif").string() + "'").c_str()), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     static Bytes file(const char* name) {
@@ -111,7 +112,7 @@ TEST_F(Encoded, PicturesInsideJpegTags) {
     src.alpha = alpha;
     expectHalves(src, 128, 8, "JPEG with an alpha plane");
 
-    const Bytes png = file("a.png"), alphaPng = file("alpha.png"), gif = file("a.gif");
+    const Bytes png = file("a.png"), alphaPng = file("alpha.png"), gif = file("a.gif"), interlaced = file("interlaced.gif");
     BitmapSource other;
     other.image = png;
     expectHalves(other, 255, 0, "PNG");
@@ -119,6 +120,8 @@ TEST_F(Encoded, PicturesInsideJpegTags) {
     expectHalves(other, 128, 2, "PNG with alpha");
     other.image = gif;
     expectHalves(other, 255, 0, "GIF");
+    other.image = interlaced;
+    expectHalves(other, 255, 0, "interlaced GIF");
 }
 
 TEST(SwfBitmap, LosslessFormats) {
