@@ -36,7 +36,14 @@ protected:
         ASSERT_EQ(std::system(("convert '" + in + "' -alpha set -channel A -evaluate set 50% '" +
                                (dir_ / "alpha.png").string() + "'").c_str()), 0);
         ASSERT_EQ(std::system(("convert '" + in + "' '" + (dir_ / "a.gif").string() + "'").c_str()), 0);
-        ASSERT_EQ(std::system(("convert '" + in + "' -interlace GIF '" + (dir_ / "interlaced.gif").string() + "'").c_str()), 0);
+        // Interlaced rows arrive out of order: this one is kLeft above and kRight below.
+        std::ofstream rows(dir_ / "rows.ppm", std::ios::binary);
+        rows << "P6\n" << kW << " " << kH << "\n255\n";
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) rows.write(reinterpret_cast<const char*>(y < kH / 2 ? kLeft : kRight), 3);
+        rows.close();
+        ASSERT_EQ(std::system(("convert '" + (dir_ / "rows.ppm").string() + "' -interlace GIF '" +
+                               (dir_ / "interlaced.gif").string() + "'").c_str()), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     static Bytes file(const char* name) {
@@ -121,7 +128,10 @@ TEST_F(Encoded, PicturesInsideJpegTags) {
     other.image = gif;
     expectHalves(other, 255, 0, "GIF");
     other.image = interlaced;
-    expectHalves(other, 255, 0, "interlaced GIF");
+    std::string error;
+    const BitmapPtr rows = decodeBitmap(other, error);
+    ASSERT_TRUE(rows) << error;
+    for (int y = 0; y < kH; ++y) expectPixel(*rows, 5, y, y < kH / 2 ? kLeft : kRight, 255, 0, "interlaced GIF row " + std::to_string(y));
 }
 
 TEST(SwfBitmap, LosslessFormats) {
