@@ -5,6 +5,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/SwfBitmaps.h"
 #include "platform/SwfBits.h"
 
 namespace ledshow::swf {
@@ -37,6 +38,8 @@ struct VideoDecoder::Impl {
         ctx = avcodec_alloc_context3(codec);
         if (!ctx) return false;
         ctx->thread_count = 1;
+        // A damaged picture header may claim any size: the decoder refuses what we would not show.
+        ctx->max_pixels = kMaxBitmapPixels;
         if (avcodec_open2(ctx, codec, nullptr) < 0) {
             avcodec_free_context(&ctx);
             return false;
@@ -58,7 +61,7 @@ struct VideoDecoder::Impl {
 
     BitmapPtr picture() {
         const int w = frame->width, h = frame->height;
-        if (w <= 0 || h <= 0 || int64_t(w) * h > 16'000'000) return nullptr;
+        if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxBitmapPixels) return nullptr;
         sws = sws_getCachedContext(sws, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_BGRA,
                                    SWS_POINT, nullptr, nullptr, nullptr);
         if (!sws) return nullptr;
