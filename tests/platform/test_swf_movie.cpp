@@ -96,6 +96,18 @@ Bytes linearGradient() {
     return oneShape(rectShape(0, 0, 100, 50, gradient(FillKind::Linear, 0, 0, 100, 50, {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}})));
 }
 
+// Red to blue over x = 0..40, spread past it by `spread`; or blended in linear light.
+Bytes spreadGradient(swf::Spread spread, bool linearRgb = false) {
+    swf::Fill f = gradient(FillKind::Linear, 0, 0, 40, 50, {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}});
+    f.spread = spread;
+    f.linearRgb = linearRgb;
+    return oneShape(rectShape(0, 0, 100, 50, f), 4);
+}
+Bytes padGradient() { return spreadGradient(swf::Spread::Pad); }
+Bytes reflectGradient() { return spreadGradient(swf::Spread::Reflect); }
+Bytes repeatGradient() { return spreadGradient(swf::Spread::Repeat); }
+Bytes linearLightGradient() { return spreadGradient(swf::Spread::Pad, true); }
+
 Bytes radialGradient() {
     return oneShape(rectShape(0, 0, 100, 50, gradient(FillKind::Radial, 25, 0, 50, 50, {{0, {255, 255, 0, 255}}, {255, {0, 0, 128, 255}}})));
 }
@@ -228,6 +240,28 @@ Bytes glyph() {
     return m.finish();
 }
 
+// The same square as glyph 1 of a DefineFont3, whose em square is 20 times finer; glyph 0 is a
+// small square elsewhere.
+Bytes glyphFont3() {
+    SwfWriter m = base();
+    ShapeBuilder small, square;
+    small.moveTo(0, -2000, -1, 1).lineTo(1000, -2000).lineTo(1000, -1000).lineTo(0, -1000).lineTo(0, -2000);
+    square.moveTo(2000, -16000, -1, 1).lineTo(14000, -16000).lineTo(14000, 0).lineTo(2000, 0).lineTo(2000, -16000);
+    const Bytes shapes[2] = {SwfWriter::shapeRecords(small, 1, 0), SwfWriter::shapeRecords(square, 1, 0)};
+    swfw::BitWriter f;
+    f.u16(7), f.u8(0), f.u8(0), f.u8(1), f.u8('x'), f.u16(2);
+    const uint16_t table = 2 * 2 + 2;  // two offsets and the code table offset
+    f.u16(table), f.u16(uint16_t(table + shapes[0].size()));
+    f.u16(uint16_t(table + shapes[0].size() + shapes[1].size()));
+    f.append(shapes[0]), f.append(shapes[1]);
+    f.u8('a'), f.u8('b');
+    m.tag(75, f.bytes);
+    m.tag(11, defineText(8, 7, {160, 0, 0}, 1024, 10 * kTw, 45 * kTw, {{1, 800}}));
+    m.placeObject2(placeAt(1, 8));
+    m.showFrame();
+    return m.finish();
+}
+
 // The stage (100 x 50, all green) shown in a 100 x 100 picture; a 10 x 10 square at its centre.
 Bytes letterbox() {
     SwfWriter m = base();
@@ -298,6 +332,10 @@ const Probe kProbes[] = {
     {"linear gradient start", linearGradient, 0, 100, 2, 25, rgb(255, 0, 0), 8},
     {"linear gradient midpoint", linearGradient, 0, 100, 50, 25, rgb(128, 0, 128), 4},
     {"linear gradient end", linearGradient, 0, 100, 97, 25, rgb(0, 0, 255), 8},
+    {"pad past the gradient's end", padGradient, 0, 100, 50, 25, rgb(0, 0, 255), 2},
+    {"reflect: a quarter back from blue", reflectGradient, 0, 100, 50, 25, rgb(64, 0, 191), 6},
+    {"repeat: a quarter on from red", repeatGradient, 0, 100, 50, 25, rgb(191, 0, 64), 6},
+    {"linear RGB midpoint is lighter", linearLightGradient, 0, 100, 20, 25, rgb(188, 0, 188), 8},
     {"radial centre", radialGradient, 0, 100, 50, 25, rgb(255, 255, 0), 8},
     {"radial rim and beyond", radialGradient, 0, 100, 10, 25, rgb(0, 0, 128), 2},
     {"focal point", focalGradient, 0, 100, 62, 25, rgb(255, 255, 255), 12},
@@ -340,6 +378,8 @@ const Probe kProbes[] = {
     {"colour transform on a bitmap, red gone", bitmapWithoutRed, 0, 100, 25, 12, rgb(0, 0, 0)},
     {"glyph", glyph, 0, 100, 25, 35, rgb(0, 0, 160)},
     {"beside the glyph", glyph, 0, 100, 12, 35, kWhite},
+    {"DefineFont3 glyph", glyphFont3, 0, 100, 25, 35, rgb(160, 0, 0)},
+    {"beside the DefineFont3 glyph", glyphFont3, 0, 100, 12, 35, kWhite},
     {"letterbox band", letterbox, 0, 100, 50, 10, kWhite, 0, {100, 100}},
     {"stage in the letterbox", letterbox, 0, 100, 20, 50, rgb(0, 160, 0), 0, {100, 100}},
     {"zoom 100: beside the centre square", letterbox, 0, 100, 42, 50, rgb(0, 160, 0), 0, {100, 100}},
