@@ -474,20 +474,25 @@ void drawEveryFrame(SwfMovie& m) {
 }
 
 TEST(SwfDamaged, TruncationAtEveryOffset) {
-    const Bytes whole = busyMovie(4).finish(swfw::Compression::Zlib);
-    for (size_t n = 0; n < whole.size(); ++n) {
-        SwfLoadResult r = SwfMovie::load(std::span(whole).first(n));
-        if (!r.ok()) {
-            EXPECT_FALSE(r.error.empty());
-            continue;
+    for (auto kind : {swfw::Compression::Zlib, swfw::Compression::Lzma}) {
+        const Bytes whole = busyMovie(4).finish(kind);
+        int loaded = 0;
+        for (size_t n = 0; n < whole.size(); ++n) {
+            SwfLoadResult r = SwfMovie::load(std::span(whole).first(n));
+            if (!r.ok()) {
+                EXPECT_FALSE(r.error.empty());
+                continue;
+            }
+            // Fewer frames, and the load says the file is cut short; a cut in the compressed
+            // stream's closing bytes alone may lose nothing.
+            ++loaded;
+            EXPECT_LE(r.movie->frameCount(), 4) << n;
+            if (r.movie->frameCount() < 4) {
+                EXPECT_FALSE(r.warning.empty()) << n;
+            }
+            drawEveryFrame(*r.movie);
         }
-        // Fewer frames, and the load says the file is cut short; a cut in zlib's closing
-        // bytes alone may lose nothing.
-        EXPECT_LE(r.movie->frameCount(), 4) << n;
-        if (r.movie->frameCount() < 4) {
-            EXPECT_FALSE(r.warning.empty()) << n;
-        }
-        drawEveryFrame(*r.movie);
+        EXPECT_GT(loaded, 0);  // the frames before a cut are kept
     }
 }
 
