@@ -1,12 +1,12 @@
 #include "platform/SwfBitmaps.h"
 
-#include <gif_lib.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <memory>
 
+#include "platform/GifAnimation.h"
 #include "platform/Picture.h"
 
 namespace ledshow::swf {
@@ -92,78 +92,37 @@ BitmapPtr decodePng(std::span<const uint8_t> d, std::string& error) {
     return b;
 }
 
-struct GifInput {
-    std::span<const uint8_t> data;
-    size_t pos = 0;
-};
-
-int readGifBytes(GifFileType* gif, GifByteType* buf, int n) {
-    auto* in = static_cast<GifInput*>(gif->UserData);
-    const size_t k = std::min<size_t>(static_cast<size_t>(n), in->data.size() - in->pos);
-    std::memcpy(buf, in->data.data() + in->pos, k);
-    in->pos += k;
-    return static_cast<int>(k);
-}
-
-// The first picture of a GIF, on its logical screen, with its transparent colour. Our own record
-// loop stops at that picture, so the frames after it cost nothing.
-BitmapPtr decodeGif(std::span<const uint8_t> d, std::string& error) {
-    GifInput input{d};
-    int err = 0;
-    std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(DGifOpen(&input, readGifBytes, &err),
-                                                             [](GifFileType* g) { DGifCloseFile(g, nullptr); });
-    error = "The GIF picture is damaged.";
-    if (!gif) return nullptr;
-    const int64_t sw = gif->SWidth, sh = gif->SHeight;
-    if (sw <= 0 || sh <= 0 || sw * sh > kMaxBitmapPixels) {
-        error = "The GIF picture is too large.";
+// The first picture of GIF data, through the GIF layer, on its logical screen; its transparent
+// colour becomes transparent.
+BitmapPtr decodeGifData(std::span<const uint8_t> d, std::string& error) {
+    GifLoad gif = decodeGif(d);
+    if (!gif.ok()) {
+        error = gif.error;
         return nullptr;
     }
-    int transparent = -1;
-    while (true) {
-        GifRecordType type;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) return nullptr;
-        if (type == EXTENSION_RECORD_TYPE) {
-            int code = 0;
-            GifByteType* ext = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &ext) == GIF_ERROR) return nullptr;
-            if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) transparent = ext[4];
-            while (ext)
-                if (DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) return nullptr;
-            continue;
-        }
-        if (type != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return nullptr;
-        const GifImageDesc& r = gif->Image;
-        if (r.Width <= 0 || r.Height <= 0 || int64_t(r.Width) * r.Height > kMaxBitmapPixels) return nullptr;
-        const ColorMapObject* map = r.ColorMap ? r.ColorMap : gif->SColorMap;
-        auto b = std::make_shared<Bitmap>();
-        b->width = static_cast<int>(sw), b->height = static_cast<int>(sh);
-        b->argb.assign(static_cast<size_t>(sw * sh), 0);
-        std::vector<GifByteType> line(static_cast<size_t>(r.Width));
-        // Interlaced pictures come in four passes of rows.
-        const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-        for (int pass = 0; pass < (r.Interlace ? 4 : 1); ++pass) {
-            for (int y = r.Interlace ? starts[pass] : 0; y < r.Height; y += r.Interlace ? steps[pass] : 1) {
-                if (DGifGetLine(gif.get(), line.data(), r.Width) == GIF_ERROR) return nullptr;
-                const int py = r.Top + y;
-                for (int x = 0; x < r.Width && map; ++x) {
-                    const int px = r.Left + x, idx = line[static_cast<size_t>(x)];
-                    if (px < 0 || py < 0 || px >= sw || py >= sh || idx == transparent || idx >= map->ColorCount) continue;
-                    const GifColorType c = map->Colors[idx];
-                    b->argb[static_cast<size_t>(py) * sw + px] = premultiply(255, c.Red, c.Green, c.Blue);
-                }
-            }
-        }
-        error.clear();
-        return b;
+    GifAnimation& a = *gif.animation;
+    if (a.empty() || int64_t(a.width()) * a.height() > kMaxBitmapPixels) {
+        error = a.empty() ? "The GIF picture holds no image." : "The GIF picture is too large.";
+        return nullptr;
     }
+    const GifFrame& f = a.frame(0);
+    auto b = std::make_shared<Bitmap>();
+    b->width = a.width(), b->height = a.height();
+    b->argb.assign(static_cast<size_t>(b->width) * b->height, 0);
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const int idx = f.indices[static_cast<size_t>(y) * f.width + x];
+            if (idx == f.transparent || idx >= static_cast<int>(f.colors.size())) continue;
+            const TColor c = f.colors[static_cast<size_t>(idx)];
+            b->argb[static_cast<size_t>(f.top + y) * b->width + f.left + x] = premultiply(255, redOf(c), greenOf(c), blueOf(c));
+        }
+    return b;
 }
 
 BitmapPtr decodeJpegData(const BitmapSource& src, std::string& error) {
     std::span<const uint8_t> image = stripStrayMarkers(src.image);
     if (isPng(image)) return decodePng(image, error);
-    if (isGif(image)) return decodeGif(image, error);
+    if (isGif(image)) return decodeGifData(image, error);
     std::vector<uint8_t> joined;
     if (!src.tables.empty()) {
         // The shared tables' stream without its end marker, then the picture without its start marker.

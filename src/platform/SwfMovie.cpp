@@ -2,10 +2,8 @@
 
 #include <lzma.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/Bytes.h"
+#include "platform/FileBytes.h"
 #include "platform/SwfBits.h"
 #include "platform/SwfDictionary.h"
 
@@ -583,27 +581,14 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
 }
 
 SwfLoadResult SwfMovie::loadFile(const std::string& path) {
-    SwfLoadResult r;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        r.error = "\"" + path + "\": the file cannot be opened.";
+    // A compressed movie never needs more file bytes than its inflated limit.
+    FileBytes file = readFileBytes(path, kMaxInflatedBytes + 8);
+    if (!file.ok()) {
+        SwfLoadResult r;
+        r.error = file.error;
         return r;
     }
-    std::ifstream f(path, std::ios::binary);
-    f.seekg(0, std::ios::end);
-    const std::streamoff size = f.tellg();
-    // A compressed movie never needs more than its inflated limit of file bytes.
-    if (!f || size < 0 || static_cast<uint64_t>(size) > kMaxInflatedBytes + 8) {
-        r.error = "\"" + path + "\": the file cannot be read or is too large.";
-        return r;
-    }
-    f.seekg(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (!f.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        r.error = "\"" + path + "\": the file cannot be read.";
-        return r;
-    }
-    r = load(bytes);
+    SwfLoadResult r = load(file.bytes);
     if (!r.error.empty()) r.error = "\"" + path + "\": " + r.error;
     if (!r.warning.empty()) r.warning = "\"" + path + "\": " + r.warning;
     return r;
