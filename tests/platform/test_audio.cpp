@@ -168,7 +168,7 @@ TEST_F(AudioFiles, OnlyTheOfferedSoundFormatsAreOpened) {
         const std::string file = (dir_ / c.name).string();
         std::string make = c.make;
         make.replace(make.find('%'), 1, file);
-        run(make);
+        runCommand(make);
         ASSERT_TRUE(fs::exists(file)) << make;
         AudioDecoder decoder;
         std::string error;
