@@ -1,0 +1,47 @@
+#pragma once
+// Rendering sign glyphs: a face shapes a short text (HarfBuzz through Qt's text layout) into an
+// outline, which is rasterised 8 x 8 supersampled and thresholded into 16-bit LED columns, cropped
+// to ink and stored from the right-most column to the left-most one.
+#include <QPainterPath>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Recipe.h"
+
+namespace ledfonts {
+
+using Columns = std::vector<uint16_t>;
+
+constexpr int kSuper = 8;  // supersampling per LED pixel, each way
+
+struct Raster {
+    int top = 0, bottom = 15;  // LED rows that may be lit
+    int baseline = 12;         // the baseline lies under this row
+    double bold = 0;           // extra stroke width, LED pixels
+    double threshold = 0.5;    // coverage that lights a pixel
+};
+
+// Rasterises an outline (units: LED pixels x kSuper, baseline at y = 0) squeezed or widened by
+// `scale`; no ink gives no columns.
+Columns rasterize(const QPainterPath& outline, double scale, const Raster& r);
+
+// The faces of the recipe, registered with Qt's font database so its text layout shapes with
+// exactly these files.
+class Faces {
+public:
+    explicit Faces(const Recipe& recipe);
+    // The outline of `text` in face `id` at `pixelSize`; throws when the face lacks a character or
+    // Qt would draw it from another face.
+    QPainterPath outline(const QString& id, double pixelSize, const QString& text);
+    bool covers(const QString& id, const QString& text) const;
+
+private:
+    struct Loaded {
+        QString family, style, file;
+    };
+    std::map<QString, Loaded> faces_;
+};
+
+}  // namespace ledfonts
