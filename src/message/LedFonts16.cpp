@@ -6,20 +6,6 @@
 
 namespace ledshow {
 
-std::span<const uint16_t> slotColumns(const GlyphSetView& set, int slot) {
-    if (slot < 0 || static_cast<size_t>(slot) + 1 >= set.boundaries.size()) return {};
-    const size_t begin = set.boundaries[slot], end = set.boundaries[slot + 1];
-    if (begin > end || end > set.columns.size()) return {};
-    return set.columns.subspan(begin, end - begin);
-}
-
-int glyphSlot16(uint8_t code, int font) {
-    if (code == kSpaceGlyph || code > kLastLatinGlyph || font < 0 || font >= kSignFontCount16) return -1;
-    const int index = font < kPersianFontCount16 ? code : code - kLastPersianGlyph;
-    if (index < 1 || index > fontGlyphs16(font)) return -1;
-    return fontBase16(font) + index - 1;
-}
-
 namespace {
 
 int fontFor(uint8_t code, int persianFont, int englishFont) {

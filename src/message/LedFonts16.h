@@ -22,12 +22,14 @@ struct GlyphBuffer16 {
 constexpr int kSpaceColumns = 4;  // the space is 4 blank columns in every font and family
 
 // The first slot of a font and its glyph count (97 for the Persian fonts 0..9, 83 for 10..13).
-constexpr int fontBase16(int font) { return font < kPersianFontCount16 ? 97 * font : 970 + 83 * (font - 10); }
-constexpr int fontGlyphs16(int font) { return font < kPersianFontCount16 ? 97 : 83; }
+constexpr int fontBase16(int font) { return familyFontBase(font, kPersianFontCount16); }
+constexpr int fontGlyphs16(int font) { return familyFontGlyphs(font, kPersianFontCount16); }
 
 // The slot of a glyph code in a font, or -1 when the code has no slot there (the space, codes
 // above 180, fonts outside 0..13, a Latin code in a Persian font or the other way round).
-int glyphSlot16(uint8_t code, int font);
+inline int glyphSlot16(uint8_t code, int font) {
+    return familyGlyphSlot(code, font, kSignFontCount16, kPersianFontCount16);
+}
 
 // Loads glyph `code` into the buffer: the Persian font draws codes up to 97, the English font the
 // codes above. The space is 4 blank columns; a spaced glyph (flag 8) gains one blank column on its

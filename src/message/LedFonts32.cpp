@@ -7,13 +7,6 @@
 
 namespace ledshow {
 
-int glyphSlot32(uint8_t code, int font) {
-    if (code == kSpaceGlyph || code > kLastLatinGlyph || font < 0 || font >= kFontCount32) return -1;
-    const int index = font < kPersianFontCount32 ? code : code - kLastPersianGlyph;
-    if (index < 1 || index > fontGlyphs32(font)) return -1;
-    return fontBase32(font) + index - 1;
-}
-
 namespace {
 
 // The stored columns of a glyph and whether blank spacing follows it; not valid for codes without

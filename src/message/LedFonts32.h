@@ -22,12 +22,12 @@ struct GlyphBuffer32 {
 constexpr bool usesLargeSet32(int size) { return (size & 1) != 0; }
 constexpr bool isDoubled32(int size) { return (size & 2) != 0; }
 
-constexpr int fontBase32(int font) { return font < kPersianFontCount32 ? 97 * font : 776 + 83 * (font - 8); }
-constexpr int fontGlyphs32(int font) { return font < kPersianFontCount32 ? 97 : 83; }
+constexpr int fontBase32(int font) { return familyFontBase(font, kPersianFontCount32); }
+constexpr int fontGlyphs32(int font) { return familyFontGlyphs(font, kPersianFontCount32); }
 
 // The slot of a code in a font index, or -1 (the space, codes above 180, indices outside 0..10,
 // a code of the other script).
-int glyphSlot32(uint8_t code, int font);
+inline int glyphSlot32(uint8_t code, int font) { return familyGlyphSlot(code, font, kFontCount32, kPersianFontCount32); }
 
 // Loads glyph `code` at text size `size` (its low 2 bits): the Persian font index draws codes up
 // to 97, the English one the codes above. Returns the count.

@@ -82,6 +82,16 @@ struct LedTables32 {
 const LedTables16& ledTables16();
 const LedTables32& ledTables32();
 
+// Slots of a family: its Persian fonts of 97 glyphs (codes 1..97) come first, then its Latin fonts
+// of 83 glyphs (codes 98..180).
+constexpr int familyFontBase(int font, int persianFonts) {
+    return font < persianFonts ? 97 * font : 97 * persianFonts + 83 * (font - persianFonts);
+}
+constexpr int familyFontGlyphs(int font, int persianFonts) { return font < persianFonts ? 97 : 83; }
+// The slot of a code in a font, or -1 when it has none there: the space, codes above 180, fonts
+// outside the family, a code of the other script.
+int familyGlyphSlot(uint8_t code, int font, int fontCount, int persianFonts);
+
 // The columns of one slot, or an empty span when the slot or its boundaries lie outside the set.
 std::span<const uint16_t> slotColumns(const GlyphSetView& set, int slot);
 

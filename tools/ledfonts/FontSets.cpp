@@ -13,10 +13,6 @@ using ledshow::GlyphForm;
 
 int persianFontCount(const GlyphSetRecipe& set) { return set.id == "16" ? 10 : 8; }
 
-int fontBase(const GlyphSetRecipe& set, int font) {
-    const int persian = persianFontCount(set);
-    return font < persian ? 97 * font : 97 * persian + 83 * (font - persian);
-}
 
 namespace {
 

@@ -19,9 +19,8 @@ struct BuiltSet {
     std::vector<BuiltFont> fonts;
 };
 
-// The glyph codes a font of the set draws: 1..97 for the Persian fonts, 98..180 for the Latin ones.
+// How many of the set's fonts are Persian (codes 1..97); the rest are Latin (codes 98..180).
 int persianFontCount(const GlyphSetRecipe& set);
-int fontBase(const GlyphSetRecipe& set, int font);
 
 BuiltSet buildGlyphSet(const GlyphSetRecipe& set, Faces& faces);
 

@@ -17,6 +17,16 @@ struct Generated {
     std::vector<Record> colour16, mono16, colour32, mono32;
 };
 
+// Pieces laid end to end, with the offsets table that indexes them (entry n is where piece n
+// starts, the last entry the total); 16-bit like the tables.
+struct Flat {
+    std::vector<uint16_t> offsets, data;
+};
+Flat flatten(const std::vector<std::vector<uint16_t>>& pieces);
+
+// The spacing flags of both families: 0 for the 32 codes that join the next glyph, else 8.
+std::vector<uint8_t> spacingFlags();
+
 Generated generate(const Recipe& recipe, Faces& faces);
 void writeAll(const Recipe& recipe, const Generated& g, const QString& folder);
 

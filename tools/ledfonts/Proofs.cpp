@@ -27,7 +27,7 @@ QImage proofSheet(const std::vector<ProofLine>& lines, int dot) {
                 const QColor c = one && two ? QColor(255, 190, 0) : one ? QColor(255, 40, 30)
                                  : two     ? QColor(40, 230, 60)
                                            : QColor(48, 40, 40);
-                p.fillRect(x, y0 + r * dot, dot - 1, dot - 1, c);
+                p.fillRect(x, y0 + r * dot, dot > 2 ? dot - 1 : dot, dot > 2 ? dot - 1 : dot, c);
             }
         }
         y0 += (l.rows + 2) * dot;

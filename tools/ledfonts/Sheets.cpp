@@ -15,23 +15,10 @@ using namespace ledshow;
 
 namespace {
 
-struct Flat {
-    std::vector<uint16_t> bounds{0}, cols;
-    explicit Flat(const std::vector<Columns>& glyphs) {
-        for (const auto& s : glyphs) {
-            cols.insert(cols.end(), s.begin(), s.end());
-            bounds.push_back(static_cast<uint16_t>(cols.size()));
-        }
-    }
-    GlyphSetView view() const { return {bounds, cols}; }
-};
+GlyphSetView view(const Flat& f) { return {f.offsets, f.data}; }
 
 const std::vector<uint8_t>& flags() {
-    static const std::vector<uint8_t> f = [] {
-        std::vector<uint8_t> v(256, kSpacedFlag);
-        for (uint8_t c : kJoiningGlyphCodes) v[c] = 0;
-        return v;
-    }();
+    static const std::vector<uint8_t> f = spacingFlags();
     return f;
 }
 
@@ -169,21 +156,13 @@ void graphicSheet(const GraphicListView& list, int count, const QString& file) {
 }  // namespace
 
 void writeProofSheets(const Generated& g, const QString& folder) {
-    const Flat glyphs(g.set16.glyphs), symbols(g.symbols), small(g.small32.glyphs), large(g.large32.glyphs);
-    auto flatRecords = [](const std::vector<Record>& r) {
-        std::pair<std::vector<uint16_t>, std::vector<uint16_t>> p{{0}, {}};
-        for (const auto& rec : r) {
-            p.second.insert(p.second.end(), rec.begin(), rec.end());
-            p.first.push_back(static_cast<uint16_t>(p.second.size()));
-        }
-        return p;
-    };
-    const auto c16 = flatRecords(g.colour16), m16 = flatRecords(g.mono16);
-    const auto c32 = flatRecords(g.colour32), m32 = flatRecords(g.mono32);
-    const LedTables16 t16{glyphs.view(), flags(), symbols.view(), {c16.first, c16.second, true},
-                          {m16.first, m16.second, false}};
-    const LedTables32 t32{small.view(), large.view(), flags(), {c32.first, c32.second, true},
-                          {m32.first, m32.second, false}};
+    const Flat glyphs = flatten(g.set16.glyphs), symbols = flatten(g.symbols);
+    const Flat small = flatten(g.small32.glyphs), large = flatten(g.large32.glyphs);
+    const Flat c16 = flatten(g.colour16), m16 = flatten(g.mono16), c32 = flatten(g.colour32), m32 = flatten(g.mono32);
+    const LedTables16 t16{view(glyphs), flags(), view(symbols), {c16.offsets, c16.data, true},
+                          {m16.offsets, m16.data, false}};
+    const LedTables32 t32{view(small), view(large), flags(), {c32.offsets, c32.data, true},
+                          {m32.offsets, m32.data, false}};
     fontSheet16(g, t16, folder);
     fontSheet32(g, t16, t32, false, folder);
     fontSheet32(g, t16, t32, true, folder);
