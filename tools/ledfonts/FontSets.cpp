@@ -37,7 +37,7 @@ struct Glyph {
 class FontFitter {
 public:
     FontFitter(const GlyphSetRecipe& set, const FontRecipe& font, Faces& faces) : set_(set), font_(font) {
-        raster_ = {set.top, set.bottom, font.baseline, font.bold, font.threshold};
+        raster_ = {set.top, set.bottom, set.bodyTop, set.bodyBottom, font.baseline, font.bold, font.threshold};
         const bool persian = font.index < persianFontCount(set);
         for (int code = persian ? 1 : 98; code <= (persian ? 97 : 180); ++code) {
             Glyph g;

@@ -26,7 +26,8 @@ Columns rasterize(const QPainterPath& outline, double scale, const Raster& r) {
         // A glyph taller than the rows it may use (a madda over alef, dots under a descender) is
         // squeezed towards the baseline rather than cut.
         double squeeze = 1;
-        const double above = (r.baseline + 1 - r.top) * kSuper - pen / 2, below = (r.bottom - r.baseline) * kSuper - pen / 2;
+        const double above = (r.baseline + 1 - r.bodyTop) * kSuper - pen / 2;
+        const double below = (r.bodyBottom - r.baseline) * kSuper - pen / 2;
         if (b.top() < 0) squeeze = std::min(squeeze, above / -b.top());
         if (b.bottom() > 0) squeeze = std::min(squeeze, below / b.bottom());
         t.scale(scale, std::max(squeeze, 0.3));

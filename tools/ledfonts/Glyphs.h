@@ -18,6 +18,7 @@ constexpr int kSuper = 8;  // supersampling per LED pixel, each way
 
 struct Raster {
     int top = 0, bottom = 15;  // LED rows that may be lit
+    int bodyTop = 0, bodyBottom = 15;  // rows the outline is fitted into
     int baseline = 12;         // the baseline lies under this row
     double bold = 0;           // extra stroke width, LED pixels
     double threshold = 0.5;    // coverage that lights a pixel

@@ -94,6 +94,7 @@ Recipe readRecipe(const QString& path) {
             GlyphSetRecipe s;
             s.id = f.words.value(1);
             std::tie(s.top, s.bottom) = f.range("rows");
+            std::tie(s.bodyTop, s.bodyBottom) = f.kv.contains("body") ? f.range("body") : std::pair{s.top, s.bottom};
             std::tie(s.minWidth, s.maxWidth) = f.range("widths");
             s.columns = f.integer("columns", 0);
             r.sets.push_back(s);

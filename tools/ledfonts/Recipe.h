@@ -37,6 +37,7 @@ struct FontRecipe {
 struct GlyphSetRecipe {
     QString id;                 // "16", "small32", "large32"
     int top = 0, bottom = 15;   // LED rows glyphs may use
+    int bodyTop = 0, bodyBottom = 15;  // rows a glyph's outline is fitted into (marks may spill)
     int columns = 0;            // the set's column total
     int minWidth = 1, maxWidth = 20;
     std::vector<FontRecipe> fonts;

@@ -46,7 +46,7 @@ Columns divider(int kind, int width) {
 
 std::vector<Columns> buildSymbols(const SymbolRecipe& r, Faces& faces, int count) {
     std::vector<Columns> out;
-    const Raster raster{0, 15, r.baseline, 0, r.threshold};
+    const Raster raster{0, 15, 0, 15, r.baseline, 0, r.threshold};
     int used = 0;
     for (char32_t c : r.chars) {
         const QString text = QString::fromUcs4(&c, 1);
