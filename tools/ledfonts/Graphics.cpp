@@ -126,17 +126,20 @@ void drawHeartbeat(Frame& fr, double t, Rng& rng) {
     const int shift = int(t * period * 2);
     const auto trace = [&](int c) {  // the ECG trace: a flat line with a beat once a period
         switch ((c + shift) % period) {
-            case 2: return 8;
-            case 3: return 2;
-            case 4: return 14;
-            case 5: return 9;
-            default: return 10;
+            case 2: return 10;
+            case 3: return 5;
+            case 4: return 15;
+            case 5: return 11;
+            default: return 12;
         }
     };
-    for (int c = 0; c + 1 < fr.w; ++c) fr.line(c, trace(c), c + 1, trace(c + 1), 0);
-    const double s = (int(t * 4) % 2) ? 2.6 : 2.0;  // the heart beats
-    fr.disc(3, 4, s, 1), fr.disc(3 + 2 * s, 4, s, 1);
-    for (int y = 0; y < 5; ++y) fr.line(3 - s + y, 4 + y, 3 + 3 * s - y, 4 + y, 1);
+    const int heartWidth = fr.w >= 24 ? 12 : 0;  // the heart sits at the left when there is room
+    for (int c = heartWidth; c + 1 < fr.w; ++c) fr.line(c, trace(c), c + 1, trace(c + 1), 0);
+    if (!heartWidth) return;
+    const double r = (int(t * 4) % 2) ? 2.5 : 2.0;  // the heart beats
+    const double cx = 5.5, top = 4;
+    fr.disc(cx - r, top, r, 1), fr.disc(cx + r, top, r, 1);
+    for (int y = 0; y <= int(2 * r + 1); ++y) fr.line(cx - 2 * r + y, top + y, cx + 2 * r - y, top + y, 1);
 }
 
 void draw(int kind, Frame& fr, double t, uint32_t seed) {
