@@ -77,7 +77,7 @@ public:
             throw RecipeError(QString("font %1 (%2) of set %3: %4 columns at the smallest scale, more than %5")
                                   .arg(font_.index).arg(font_.name, set_.id).arg(total(render(lo)))
                                   .arg(font_.columns).toStdString());
-        for (int i = 0; i < 18; ++i) {
+        for (int i = 0; i < 13; ++i) {  // to about 1/8000 of the range
             const double mid = (lo + hi) / 2;
             (total(render(mid)) <= font_.columns ? lo : hi) = mid;
         }
