@@ -94,6 +94,44 @@ std::string colorItemText(TColor c) {
     return buf;
 }
 
+std::optional<TColor> readColorItem(std::string_view item) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const auto& n : kNamedColors) {
+        const std::string_view name = n.name;
+        if (name.size() != item.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) same = lower(name[i]) == lower(item[i]);
+        if (same) return n.value;
+    }
+    std::string_view digits = item;
+    int base = 10;
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+        negative = digits[0] == '-';
+        digits.remove_prefix(1);
+    }
+    if (!digits.empty() && digits[0] == '$') {
+        base = 16;
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.size() > 16) return std::nullopt;
+    uint64_t v = 0;
+    for (char ch : digits) {
+        int d;
+        if (ch >= '0' && ch <= '9')
+            d = ch - '0';
+        else if (base == 16 && lower(ch) >= 'a' && lower(ch) <= 'f')
+            d = lower(ch) - 'a' + 10;
+        else
+            return std::nullopt;
+        v = v * uint64_t(base) + uint64_t(d);
+        if (v > 0xFFFFFFFFull) return std::nullopt;
+    }
+    // A 32-bit integer: "-1" is $FFFFFFFF as a colour.
+    if (negative) v = (~v + 1) & 0xFFFFFFFFull;
+    return static_cast<TColor>(v);
+}
+
 const std::string& seedPalette(int n) {
     static const std::array<std::string, 4> seeds = {
         rainbow(), fadesThroughBlack(),

@@ -58,7 +58,7 @@ public:
     ColorState colors;
     WiringData wiring;
     std::string currentPalette = "/";
-    std::string paletteList;
+    std::string paletteList = "!";
     std::vector<uint8_t> addTextStream;  // the rendered Add Text bitmap on its way to the canvas
     int canvasZoom = 1;
     int flashPreviewScale = 2;
