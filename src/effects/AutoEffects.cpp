@@ -117,7 +117,7 @@ void writePlanes(const WorkFrame& f, const SignGeometry& g, std::span<uint8_t> p
 
 }  // namespace
 
-bool AutoFrameSink::emit(const WorkFrame& f) {
+bool AutoFrameSink::write(const WorkFrame& f) {
     if (full_) return false;
     std::span<uint8_t> px;
     if (show_) {
@@ -161,7 +161,7 @@ struct Ctx {
     int i;  // the palette index the run carries
     AutoFrameSink& sink;
 
-    bool emit() { return sink.emit(f); }
+    bool emit() { return sink.write(f); }
     void advance() {
         if (++i >= n) i = 0;
     }
@@ -712,9 +712,9 @@ std::vector<int> ringRadii(int w, int h, bool square) {
     return r;
 }
 
-AutoRunResult runAutoEffect(const AutoRun& run, int width, int height, std::span<const TColor> frame,
+AutoEffectResult runAutoEffect(const AutoRun& run, int width, int height, std::span<const TColor> frame,
                             const std::string& palette, AutoFrameSink& sink) {
-    AutoRunResult result;
+    AutoEffectResult result;
     result.cursor = run.cursor;
     if (!isAutoEffect(run.number) || width <= 0 || height <= 0) return result;
     const PaletteColors table = readPalette(palette);
@@ -740,25 +740,25 @@ AutoRunResult runAutoEffect(const AutoRun& run, int width, int height, std::span
     return result;
 }
 
-AutoRunResult withGrowthText(AutoRunResult r, const AutoFrameSink& sink, const Show& show) {
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show) {
     if (sink.full() && r.error.empty()) r.error = growthRefusedText(uint64_t(show.image.frameCount()) + 1);
     return r;
 }
 
-AutoRunResult previewAutoEffect(const AutoRun& run, const Show& show, std::span<const TColor> frame,
+AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::span<const TColor> frame,
                                 const std::string& palette, ByteImage& output) {
     AutoFrameSink sink = AutoFrameSink::toPreview(output, show.geometry);
-    AutoRunResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
+    AutoEffectResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
     sink.finish();
     r.cursorMoved = false;  // a preview never moves the cursor
     r.cursor = run.cursor;
     return r;
 }
 
-AutoRunResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
+AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette) {
     AutoFrameSink sink = AutoFrameSink::toShow(show);
-    AutoRunResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
+    AutoEffectResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
     sink.finish();
     return withGrowthText(std::move(r), sink, show);
 }

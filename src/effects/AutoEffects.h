@@ -71,7 +71,7 @@ public:
     static AutoFrameSink toShow(Show& show);
     static AutoFrameSink toPreview(ByteImage& output, const SignGeometry& g);
     // False (nothing written) once no further frame fits.
-    bool emit(const WorkFrame& f);
+    bool write(const WorkFrame& f);
     // Show: the frames counted in, the show modified and the last frame current. Preview: the
     // header with the frame count and speed 8.
     void finish();
@@ -96,7 +96,7 @@ struct AutoRun {
     int cursor = 0;     // PaletteCursor
 };
 
-struct AutoRunResult {
+struct AutoEffectResult {
     uint32_t written = 0;
     std::string error;  // why nothing (or not everything) was written; empty when all went well
     bool cursorMoved = false;  // Apply of a palette-walking effect: `cursor` is the new position
@@ -104,17 +104,17 @@ struct AutoRunResult {
 };
 
 // Runs an effect over a copy of `frame` (edit-buffer layout) into the sink.
-AutoRunResult runAutoEffect(const AutoRun& run, int width, int height, std::span<const TColor> frame,
+AutoEffectResult runAutoEffect(const AutoRun& run, int width, int height, std::span<const TColor> frame,
                             const std::string& palette, AutoFrameSink& sink);
 // The same with the preview's or Apply's target and end steps.
-AutoRunResult previewAutoEffect(const AutoRun& run, const Show& show, std::span<const TColor> frame,
+AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::span<const TColor> frame,
                                 const std::string& palette, ByteImage& output);
-AutoRunResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
+AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette);
 
 // The message of a run that stopped because the show could not grow (the error left as it was
 // otherwise).
-AutoRunResult withGrowthText(AutoRunResult r, const AutoFrameSink& sink, const Show& show);
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show);
 
 // ---- the equalizer ----
 
@@ -128,11 +128,11 @@ struct EqualizerRun {
     EqualizerScheme scheme = EqualizerScheme::Regular;
 };
 // N + 1 frames of bars; random numbers are drawn in the order the bars are started and restarted.
-AutoRunResult runEqualizer(const EqualizerRun& run, int width, int height, const std::string& palette,
+AutoEffectResult runEqualizer(const EqualizerRun& run, int width, int height, const std::string& palette,
                            Random& random, AutoFrameSink& sink);
-AutoRunResult previewEqualizer(const EqualizerRun& run, const Show& show, const std::string& palette,
+AutoEffectResult previewEqualizer(const EqualizerRun& run, const Show& show, const std::string& palette,
                                Random& random, ByteImage& output);
-AutoRunResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random);
+AutoEffectResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random);
 
 // ---- rings in closed form (exposed for the checks against the literal drawing) ----
 

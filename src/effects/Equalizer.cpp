@@ -20,9 +20,9 @@ struct Bar {
 
 }  // namespace
 
-AutoRunResult runEqualizer(const EqualizerRun& run, int width, int height, const std::string& palette,
+AutoEffectResult runEqualizer(const EqualizerRun& run, int width, int height, const std::string& palette,
                            Random& random, AutoFrameSink& sink) {
-    AutoRunResult result;
+    AutoEffectResult result;
     if (run.direction < 0 || run.direction > 3 || width <= 0 || height <= 0) return result;
     const PaletteColors table = readPalette(palette);
     if (!table.ok()) {
@@ -84,7 +84,7 @@ AutoRunResult runEqualizer(const EqualizerRun& run, int width, int height, const
     // The scrolling schemes start from a black frame; the others show the starting bars.
     if (scheme == EqualizerScheme::Regular || scheme == EqualizerScheme::Rainbow)
         for (int t = 0; t < lines; t += S) draw(t, 0);
-    if (sink.emit(f)) {
+    if (sink.write(f)) {
         for (int fr = 0; fr < run.frames; ++fr) {
             blank();
             for (int t = 0; t < lines; t += S) {
@@ -104,24 +104,24 @@ AutoRunResult runEqualizer(const EqualizerRun& run, int width, int height, const
                 }
                 draw(t, fr);
             }
-            if (!sink.emit(f)) break;
+            if (!sink.write(f)) break;
         }
     }
     result.written = sink.written();
     return result;
 }
 
-AutoRunResult previewEqualizer(const EqualizerRun& run, const Show& show, const std::string& palette,
+AutoEffectResult previewEqualizer(const EqualizerRun& run, const Show& show, const std::string& palette,
                                Random& random, ByteImage& output) {
     AutoFrameSink sink = AutoFrameSink::toPreview(output, show.geometry);
-    AutoRunResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
+    AutoEffectResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
     sink.finish();
     return r;
 }
 
-AutoRunResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random) {
+AutoEffectResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random) {
     AutoFrameSink sink = AutoFrameSink::toShow(show);
-    AutoRunResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
+    AutoEffectResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
     sink.finish();
     return withGrowthText(std::move(r), sink, show);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/LightColors.h"
+#include "effects/Palette.h"
 #include "message/MessageState.h"
 #include "output/DesignLayout.h"
 #include "platform/SerialPort.h"
@@ -59,6 +60,8 @@ public:
     WiringData wiring;
     std::string currentPalette = "/";
     std::string paletteList = "!";
+    // The Auto Lighting tab's palette cursor: where the automatic effects start in the palette.
+    PaletteCursor paletteCursor;
     std::vector<uint8_t> addTextStream;  // the rendered Add Text bitmap on its way to the canvas
     int canvasZoom = 1;
     int flashPreviewScale = 2;

@@ -28,7 +28,7 @@ std::string paletteOf(int n) {
 struct Frames {
     int W = 0, H = 0;
     std::vector<std::vector<TColor>> frames;  // each column by column
-    AutoRunResult result;
+    AutoEffectResult result;
     TColor at(size_t f, int x, int y) const { return frames.at(f)[size_t(x) * H + y]; }
     // The row as text: a palette colour is its digit, black ".", a source cell the letter of its
     // column (a = column 0), anything else "?".
@@ -75,7 +75,7 @@ Frames run(int number, int W, int H, int N, int S, int colors, int cursor = 0) {
     ByteImage out(std::max<size_t>(1 << 20, ShowImage::recordOffset(uint64_t(N) + 1, g)));
     AutoFrameSink sink = AutoFrameSink::toPreview(out, g);
     const auto cells = sourceCells(W, H);
-    AutoRunResult r = runAutoEffect({number, N, S, cursor}, W, H, cells, paletteOf(colors), sink);
+    AutoEffectResult r = runAutoEffect({number, N, S, cursor}, W, H, cells, paletteOf(colors), sink);
     sink.finish();
     Frames f = decode(out, g, sink.written());
     f.result = r;

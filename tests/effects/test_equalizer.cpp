@@ -23,7 +23,7 @@ std::string paletteOf(int n) {
 struct Bars {
     int W, H;
     std::vector<std::vector<TColor>> frames;
-    AutoRunResult result;
+    AutoEffectResult result;
     // The palette index of a cell, or -1 when it is black.
     int at(size_t f, int x, int y) const {
         const TColor c = frames.at(f)[size_t(x) * H + y];

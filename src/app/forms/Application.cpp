@@ -7,6 +7,7 @@
 #include "effects/forms/BorderForm.h"
 #include "effects/forms/ScrollingTextForm.h"
 #include "effects/forms/LightEffectsTab.h"
+#include "effects/forms/AutoLightingTab.h"
 #include "output/LiveMode.h"
 #include "output/forms/ComPorts.h"
 #include "output/forms/SoundActivityPanel.h"
@@ -58,6 +59,7 @@ struct Forms::Rest {
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
     MainCanvas* canvas = nullptr;  // owned by the main window
     LightEffectsTab* lightEffects = nullptr;  // lives in the main window's tab page
+    AutoLightingTab* autoLighting = nullptr;  // lives in the main window's Auto Lighting tab page
     std::unique_ptr<TFAddText> addText;
     std::unique_ptr<AboutBox> about;
     // What New, Open and sign setup call in other windows; each window fills its own hooks.
@@ -84,7 +86,6 @@ struct Forms::Rest {
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
     : rest_(std::make_unique<Rest>()) {
-    (void)random;
     // The main window first, so it is the application's main form.
     main_ = std::make_unique<MainForm>(state, prompts);
     MainForm& m = *main_;
@@ -130,6 +131,10 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // The main window's Light Effects tab.
     r.lightEffects = new LightEffectsTab(m, prompts);
     r.lightEffects->useShowHooks(r.showHooks);
+    // The Auto Lighting and Sound Wave tabs, with the palette view and the effect list that New,
+    // Open and sign setup refresh. Its "Ready Effects" group is readyEffectGroup().
+    r.autoLighting = new AutoLightingTab(m, prompts, *r.demoAnim, random);
+    r.autoLighting->useShowHooks(r.showHooks);
 
     // TFAddText
     r.addText = std::make_unique<TFAddText>(state, &m);

@@ -21,8 +21,10 @@ bool ProjectCommands::askToSave() {
 
 void ProjectCommands::newShow() {
     if (busy_ || !askToSave()) return;
-    if (!runSignSetup || !runSignSetup()) return;
+    const bool created = runSignSetup && runSignSetup();
+    // Sign setup resets the current palette when it is shown, so the view follows whatever its result.
     ShowHooks::call(hooks_.refreshPaletteView);
+    if (!created) return;
     ShowHooks::call(hooks_.enableOutputCommands);
 }
 
