@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "effects/Palette.h"
-#include "effects/Raster.h"
 #include "output/FramePlayer.h"
 #include "show/FrameOps.h"
 
@@ -459,20 +458,21 @@ void rings(Ctx& c, bool square, bool stretched, bool shrink, bool startBlack) {
         for (int x = 0; x < c.W; ++x)
             for (int y = 0; y < c.H; ++y) radius[size_t(x) * c.H + y] = r[map.at(x, y)];
     }
+    // Band of each pixel: radii b x S + 1 .. (b + 1) x S form band b; frame j draws bands 0..j-1.
+    for (int& r : radius) r = (r - 1) / c.S;
     if (startBlack) c.f.clear();
     const int start = c.i;
     std::vector<TColor> band;
     for (int fr = 0; fr < c.N; ++fr) {
         const int j = shrink ? c.N - 1 - fr : fr;
-        const int64_t R = int64_t(j) * c.S;
-        // Band b (radii b x S + 1 .. (b + 1) x S) has colour start + j - 1 - b.
+        // Band b has colour start + j - 1 - b: the outermost the cursor's, each further inward the next.
         band.resize(size_t(j));
         for (int b = 0; b < j; ++b) band[size_t(b)] = c.P[size_t((int64_t(start) + j - 1 - b) % c.n)];
         for (int x = 0; x < c.W; ++x) {
             TColor* col = c.f.column(x);
-            const int* rad = radius.data() + size_t(x) * c.H;
+            const int* bandOf = radius.data() + size_t(x) * c.H;
             for (int y = 0; y < c.H; ++y)
-                if (rad[y] <= R) col[y] = band[size_t((rad[y] - 1) / c.S)];
+                if (bandOf[y] < j) col[y] = band[size_t(bandOf[y])];
         }
         c.i = int((int64_t(start) + j) % c.n);
         if (!c.emit()) return;
@@ -555,20 +555,33 @@ void perChannel(Ctx& c, const uint8_t (&lut)[256]) {
     }
 }
 
-// a := blend(a, b) for every row of two columns, or the black column where b lies off the sign.
+// blendColor on one 32-bit word: red with blue, and green, each worked in lanes wide enough for
+// 3 x 255 + 255, so the loops below vectorise. Gives what blendColor gives for every pair.
+inline TColor blend(TColor a, TColor b) {
+    const TColor rb = ((3 * (a & 0x00FF00FFu) + (b & 0x00FF00FFu)) >> 2) & 0x00FF00FFu;
+    const TColor g = ((3 * (a & 0x0000FF00u) + (b & 0x0000FF00u)) >> 2) & 0x0000FF00u;
+    return rb | g;
+}
+
+// Column a := blend(a, b) in every row; a column off the sign reads black.
 void blendColumns(Ctx& c, int a, int b) {
     if (a < 0 || a >= c.W) return;
     TColor* dst = c.f.column(a);
     if (b < 0 || b >= c.W) {
-        for (int y = 0; y < c.H; ++y) dst[y] = blendColor(dst[y], kBlack);
+        for (int y = 0; y < c.H; ++y) dst[y] = blend(dst[y], kBlack);
         return;
     }
     const TColor* src = c.f.column(b);
-    for (int y = 0; y < c.H; ++y) dst[y] = blendColor(dst[y], src[y]);
+    for (int y = 0; y < c.H; ++y) dst[y] = blend(dst[y], src[y]);
 }
-void blendRows(Ctx& c, TColor* col, int a, int b) {
-    if (a < 0 || a >= c.H) return;
-    col[a] = blendColor(col[a], b >= 0 && b < c.H ? col[b] : kBlack);
+
+// `count` rows of a column from `first` on in the direction `toward` (+1 or -1), each blended with
+// its neighbour in that direction before the neighbour changes. A row off the sign reads black.
+void blendRun(TColor* col, int H, int first, int count, int toward) {
+    for (int k = 0; k < count; ++k) {
+        const int y = first + k * toward, n = y + toward;
+        col[y] = blend(col[y], n >= 0 && n < H ? col[n] : kBlack);
+    }
 }
 
 void inflate(Ctx& c) {
@@ -576,10 +589,10 @@ void inflate(Ctx& c) {
     for (int fr = 0; fr < c.N; ++fr) {
         for (int x = 0; x < c.W; ++x) {
             TColor* col = c.f.column(x);
-            for (int j = 0; j < hh; ++j) {
-                blendRows(c, col, c.H - 1 - j, c.H - 2 - j);
-                blendRows(c, col, j, j + 1);
-            }
+            // The lower half first, then the upper: the upper's last row then reads the middle row
+            // as the lower half left it, as when the two are done in turn.
+            for (int j = 0; j < hh; ++j) col[c.H - 1 - j] = blend(col[c.H - 1 - j], col[c.H - 2 - j]);
+            for (int j = 0; j < hh; ++j) col[j] = blend(col[j], col[j + 1]);
         }
         for (int j = 0; j < hw; ++j) {
             blendColumns(c, c.W - 1 - j, c.W - 2 - j);
@@ -598,13 +611,13 @@ void deflate(Ctx& c) {
         }
         for (int x = 0; x < c.W; ++x) {
             TColor* col = c.f.column(x);
-            for (int j = 0; j < (c.H - 1) / 2; ++j) {
-                blendRows(c, col, hh + j, hh + j + 1);
-                blendRows(c, col, hh - 1 - j, hh - 2 - j);
-            }
+            // The two halves touch no row the other reads.
+            const int k = (c.H - 1) / 2;
+            for (int j = 0; j < k; ++j) col[hh + j] = blend(col[hh + j], col[hh + j + 1]);
+            blendRun(col, c.H, hh - 1, k, -1);
             // The middle pair, both ways from the old values; a single row has no pair.
             if (c.H >= 2) {
-                const TColor a = blendColor(col[hh], col[hh - 1]), b = blendColor(col[hh - 1], col[hh]);
+                const TColor a = blend(col[hh], col[hh - 1]), b = blend(col[hh - 1], col[hh]);
                 col[hh] = a;
                 col[hh - 1] = b;
             }
@@ -612,7 +625,7 @@ void deflate(Ctx& c) {
         if (c.W >= 2) {
             TColor *r = c.f.column(hw), *l = c.f.column(hw - 1);
             for (int y = 0; y < c.H; ++y) {
-                const TColor a = blendColor(r[y], l[y]), b = blendColor(l[y], r[y]);
+                const TColor a = blend(r[y], l[y]), b = blend(l[y], r[y]);
                 r[y] = a;
                 l[y] = b;
             }

@@ -77,9 +77,9 @@ QButtonGroup* radioGroup(QObject* owner, QGroupBox* box, const char* name, const
 }  // namespace
 
 const std::vector<QIcon>& autoEffectIcons() {
-    // Each effect's own fifth frame on a 16 x 16 sign: a diagonal of greys under six bright colours.
+    // Each effect's own sixth frame (step 2) on a 16 x 16 sign: greys under six bright colours.
     static const std::vector<QIcon> icons = [] {
-        constexpr int side = 16, frames = 5;
+        constexpr int side = 16, frames = 6;
         const SignGeometry g{side, side, 5};
         const std::string palette = "/clRed/clYellow/clLime/clAqua/clBlue/clFuchsia/";
         std::vector<TColor> cells(size_t(kMapSide) * kMapSide, 0);
@@ -94,7 +94,7 @@ const std::vector<QIcon>& autoEffectIcons() {
             for (size_t k = 0; k < group.effects.size(); ++k) {
                 const int number = int(&group - autoEffectGroups().data()) * 10 + int(k);
                 AutoFrameSink sink = AutoFrameSink::toPreview(image, g);
-                runAutoEffect({number, frames, 1, 0}, side, side, cells, palette, sink);
+                runAutoEffect({number, frames, 2, 0}, side, side, cells, palette, sink);
                 QImage img(side, side, QImage::Format_RGB32);
                 img.fill(Qt::black);
                 if (sink.written() > 0) {
