@@ -1,3 +1,4 @@
+#include "effects/forms/TabControls.h"
 #include "effects/forms/AutoLightingTab.h"
 
 #include <QButtonGroup>
@@ -29,24 +30,6 @@ namespace ledshow {
 namespace {
 
 constexpr int kAutoLightingPage = 2, kSoundWavePage = 3;
-
-QSpinBox* upDown(const char* name, int min, int max, int value) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
-QWidget* labelled(const QString& caption, QWidget* w) {
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(caption));
-    row->addWidget(w);
-    row->addStretch();
-    return box;
-}
 
 QListWidget* iconList(const char* name) {
     auto* l = new QListWidget;

@@ -1,3 +1,4 @@
+#include "effects/forms/TabControls.h"
 #include "effects/forms/LightEffectsTab.h"
 
 #include <QApplication>
@@ -53,23 +54,6 @@ RadioGroup radioGroup(QWidget* owner, const QString& name, const QString& title,
     }
     group->button(0)->setChecked(true);
     return {box, group};
-}
-
-QSpinBox* upDown(const QString& name, int min, int max, int value) {
-    auto* s = new QSpinBox;
-    s->setObjectName(name);
-    s->setRange(min, max);
-    s->setValue(value);
-    return s;
-}
-
-QWidget* labelled(const QString& caption, QWidget* w) {
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(caption));
-    row->addWidget(w);
-    return box;
 }
 
 QIcon colorIcon(TColor c) {
