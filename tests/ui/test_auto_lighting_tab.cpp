@@ -115,8 +115,7 @@ TEST_F(AutoTabTest, AListClickPreviewsAndLeavesTheShowAlone) {
     EXPECT_TRUE(state.runViewStop);
     EXPECT_TRUE(tab->timer3()->isActive());
     EXPECT_FALSE(w.timer1()->isActive());
-    QTest::qWait(250);
-    EXPECT_FALSE(tab->timer3()->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !tab->timer3()->isActive(); }, 10000));
     EXPECT_TRUE(w.timer1()->isActive());
     EXPECT_EQ(state.outputImage.at(1), 20);
     EXPECT_EQ(state.outputImage.at(9), 8);
@@ -207,7 +206,7 @@ TEST_F(AutoTabTest, TheEqualizerPreviewsAndApplies) {
     tab->equFrameCount()->setValue(10);
     clickItem(tab->equalizerList(), 2);
     EXPECT_TRUE(tab->timer2()->isActive());
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !tab->timer2()->isActive(); }, 10000));
     EXPECT_EQ(state.outputImage.at(1), 11);
     EXPECT_EQ(state.outputImage.at(9), 8);
     EXPECT_EQ(state.show.image.frameCount(), 2u);
