@@ -126,6 +126,7 @@ public:
     uint8_t cell(int c, int r) const { return cells_[index(c, r)]; }
     void setCell(int c, int r, uint8_t v) { cells_[index(c, r)] = v; }
     uint8_t floatCell(int j, int i) const { return floatCells_[index(j, i)]; }
+    std::span<const uint8_t> floatCells() const { return floatCells_; }
     uint8_t clipCell(int j, int i) const { return clipCells_[index(j, i)]; }
     const Float32& floating() const { return float_; }
     std::pair<int, int> floatSize() const { return {floatWidth_, floatHeight_}; }

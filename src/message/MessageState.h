@@ -4,6 +4,7 @@
 // image editor's LED cells. One instance lives in SharedState; every message window shares it.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct MessageState {
     // The image editor's drawing: 0 off, 1 Color1, 2 Color2, 3 both.
     std::vector<uint8_t> ledCells32 = std::vector<uint8_t>(kLedCellSide * kLedCellSide, 0);
     int drawValue32 = 1;  // the image editor's paint value, set by the colour selectors
+    // The text tool's picture from its Add Text dialog (a bmp file image): made when the 32..96-row
+    // editor is shown, freed when it closes.
+    std::optional<std::vector<uint8_t>> addText32Stream;
 
     Editor16State rows16;
     Editor32State rows32;

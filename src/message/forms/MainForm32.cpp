@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 
 #include "message/EditorControls.h"
 #include "message/MessageEntry.h"
+#include "message/forms/ImageModeEditor32.h"
 #include "message/forms/MessageTextEdit.h"
 #include "show/forms/ColorSelectButton.h"
 
@@ -52,15 +54,17 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
     scrollBox_->setFixedSize(kScrollBox32Width, kScrollBox32Height);
-    image32_ = new QLabel;
+    image32_ = new ImageGrid32;
     image32_->setObjectName("Image32");
     scrollBox_->setWidget(image32_);
     scrollBox_->hide();
+    imageMode_ = new ImageModeEditor32(*this, message_, prompts_);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
     outer->setSpacing(4);
     outer->addLayout(textRow());
+    outer->addWidget(imageMode_->toolBar());
     outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
     outer->addWidget(scrollBox_, 0, Qt::AlignHCenter);
 
@@ -76,6 +80,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     outer->addStretch(1);
 
     outer->addLayout(buttonRow());
+    outer->addWidget(imageMode_->statusBar());
     bCancel_->setObjectName("BCancel");
     setFixedSize(800, 450);
 
@@ -92,24 +97,7 @@ void TMainForm32::stopPreviewsOnDeactivate() {
     if (pickerHasActiveControl && pickerHasActiveControl()) message_.pickerPreviewStop32 = true;
 }
 
-void TMainForm32::drawCellGrid() {
-    const int w = message_.sign32Width, h = message_.sign32Height, z = std::max(1, int(message_.editor32Zoom));
-    if (w <= 0 || h <= 0) return;
-    QImage img(w * z, h * z, QImage::Format_RGB32);
-    img.fill(Qt::black);
-    // Each cell is outlined grey; neighbouring cells share their border.
-    const QRgb grey = qRgb(0x40, 0x40, 0x40);
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        if (y % z == 0) {
-            std::fill(line, line + img.width(), grey);
-        } else {
-            for (int x = 0; x < img.width(); x += z) line[x] = grey;
-        }
-    }
-    image32_->setPixmap(QPixmap::fromImage(img));
-    image32_->resize(img.size());
-}
+void TMainForm32::drawCellGrid() { imageMode_->drawCellGrid32(); }
 
 void TMainForm32::formShow() {
     sbDemo32_->setEnabled(false);

@@ -9,6 +9,8 @@ class QScrollArea;
 
 namespace ledshow {
 
+class ImageModeEditor32;
+
 class TMainForm32 : public FamilyEditorForm<Editor32State> {
 public:
     // signColorMode gives the sign's own colour mode, which the colour selectors follow (the module
@@ -33,6 +35,8 @@ public:
     QScrollArea* scrollBox() const { return scrollBox_; }
     QLabel* image32() const { return image32_; }
     QToolButton* sbDemo32() const { return sbDemo32_; }
+    // Image mode: the cell grid's tools, pop-up menu and scale actions.
+    ImageModeEditor32& imageMode() const { return *imageMode_; }
 
 protected:
     void colorChosen(int selector) override;
@@ -45,6 +49,7 @@ private:
     QScrollArea* scrollBox_ = nullptr;
     QLabel* image32_ = nullptr;
     QToolButton* sbDemo32_ = nullptr;
+    ImageModeEditor32* imageMode_ = nullptr;
     QMetaObject::Connection deactivation_;
 };
 
