@@ -123,6 +123,14 @@ TEST(AddTextDialog, FontChoiceSizeFieldAndMoveButtons) {
     ASSERT_NE(names->currentItem(), nullptr);
     EXPECT_EQ(names->currentItem()->text(), "DejaVu Sans");
     EXPECT_EQ(name->text(), "DejaVu Sans");
+    // A name that matches no item leaves nothing selected: the arrows then do nothing.
+    QTest::keyClicks(name, "zzq");
+    ASSERT_EQ(names->currentRow(), -1);
+    QTest::keyClick(name, Qt::Key_Up);
+    QTest::keyClick(name, Qt::Key_Down);
+    EXPECT_EQ(names->currentRow(), -1);
+    EXPECT_EQ(name->text(), "DejaVu Sanszzq");
+    name->setText("DejaVu Sans");
 
     // The size field takes only whole numbers; Down in it picks the next size and renders.
     auto* size = child<QLineEdit>(dlg, "EFontSize");

@@ -21,6 +21,7 @@
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
 #include "message/forms/MainForm16.h"
+#include "message/forms/ImageModeEditor32.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
@@ -77,6 +78,7 @@ struct Forms::Rest {
     std::unique_ptr<TFWiring> wiring;
     std::unique_ptr<TMainForm16> mainForm16;
     std::unique_ptr<TMainForm32> mainForm32;
+    std::unique_ptr<TFAddText32> addText32;
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
@@ -196,6 +198,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFDemo32
 
     // TFAddText32
+    r.addText32 = std::make_unique<TFAddText32>(state.message, &m);
+    r.mainForm32->imageMode().askText = [&r] { return r.addText32->exec() == QDialog::Accepted; };
 
     // TFWiring
     r.wiring = std::make_unique<TFWiring>(state, prompts, &m);

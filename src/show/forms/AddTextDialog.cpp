@@ -89,7 +89,21 @@ Picture renderAddText(const QFont& font, const QString& text, int w, int h, int 
 }
 
 TFAddText::TFAddText(SharedState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state) {
+    : TFAddText(AddTextTarget{[&state] { return std::pair<int, int>(state.geometry().width, state.geometry().height); },
+                              [&state](std::vector<uint8_t> bmp) { state.addTextStream = std::move(bmp); }},
+                parent) {}
+
+TFAddText32::TFAddText32(MessageState& message, QWidget* parent)
+    : TFAddText(AddTextTarget{[&message] { return std::pair<int, int>(message.sign32Width, message.sign32Height); },
+                              [&message](std::vector<uint8_t> bmp) {
+                                  if (message.addText32Stream) *message.addText32Stream = std::move(bmp);
+                              }},
+                parent) {
+    setObjectName("FAddText32");
+}
+
+TFAddText::TFAddText(AddTextTarget target, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), target_(std::move(target)) {
     setObjectName("FAddText");
     setWindowTitle("Add Text");
     auto* col = new QVBoxLayout(this);
@@ -216,10 +230,10 @@ QWidget* TFAddText::buildPreviewPanel() {
 }
 
 void TFAddText::showEvent(QShowEvent* e) {
-    const SignGeometry& g = state_.geometry();
-    image_->setFixedSize(std::max<int>(g.width, 1), std::max<int>(g.height, 1));
+    const auto [w, h] = target_.pictureSize();
+    image_->setFixedSize(std::max(w, 1), std::max(h, 1));
     // The whole sign must be visible while the text is placed: grow the dialog around it.
-    previewPanel_->setMinimumSize(std::max(260, g.width + 20), std::max(140, g.height + 20));
+    previewPanel_->setMinimumSize(std::max(260, w + 20), std::max(140, h + 20));
     if (layout()) layout()->activate();
     adjustSize();
     offsetX_ = offsetY_ = 0;
@@ -240,8 +254,8 @@ void TFAddText::renderPreview() {
 }
 
 void TFAddText::redraw() {
-    const SignGeometry& g = state_.geometry();
-    preview_ = renderAddText(font_, edit_->text(), g.width, g.height, offsetX_, offsetY_);
+    const auto [w, h] = target_.pictureSize();
+    preview_ = renderAddText(font_, edit_->text(), w, h, offsetX_, offsetY_);
     if (preview_.empty())
         image_->clear();
     else
@@ -279,6 +293,8 @@ bool TFAddText::eventFilter(QObject* watched, QEvent* e) {
     QListWidget* list = watched == eFontName_ ? fontName_ : watched == eFontStyle_ ? fontStyle_ : fontSize_;
     QLineEdit* edit = static_cast<QLineEdit*>(watched);
     const int row = list->currentRow();
+    // With no item selected (a typed text that matches none) the arrows have nothing to move from.
+    if (row < 0) return true;
     if (key == Qt::Key_Down && row < list->count() - 1) list->setCurrentRow(row + 1);
     if (key == Qt::Key_Up && row > 0) list->setCurrentRow(row - 1);
     takeListItem(list, edit);
@@ -286,7 +302,7 @@ bool TFAddText::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFAddText::okClick() {
-    state_.addTextStream = encodeTextStampStream(preview_);
+    target_.deliver(encodeTextStampStream(preview_));
     accept();
 }
 

@@ -4,6 +4,9 @@
 // to the canvas's text stamp through SharedState::addTextStream.
 #include <QDialog>
 #include <QFont>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "state/SharedState.h"
 #include "platform/Picture.h"
@@ -24,10 +27,18 @@ QFont addTextFont(const QString& family, int points, const AddTextStyle& style);
 // whatever falls outside is cut off.
 Picture renderAddText(const QFont& font, const QString& text, int w, int h, int x, int y);
 
+// Where the dialog's picture comes from and goes: its size, and what OK does with the bmp file image.
+struct AddTextTarget {
+    std::function<std::pair<int, int>()> pictureSize;
+    std::function<void(std::vector<uint8_t>)> deliver;
+};
+
 class TFAddText : public QDialog {
     Q_OBJECT
 public:
+    // The frame editor's dialog: the sign's size, the picture into SharedState::addTextStream.
     explicit TFAddText(SharedState& state, QWidget* parent = nullptr);
+    TFAddText(AddTextTarget target, QWidget* parent);
 
     const Picture& preview() const { return preview_; }
     int textOffsetX() const { return offsetX_; }
@@ -50,7 +61,7 @@ private:
     void takeListItem(QListWidget* list, QLineEdit* edit);
     void okClick();
 
-    SharedState& state_;
+    AddTextTarget target_;
     QLineEdit* eFontName_;
     QListWidget* fontName_;
     QLineEdit* eFontStyle_;
@@ -67,6 +78,14 @@ private:
     int points_ = 8;
     int offsetX_ = 0, offsetY_ = 0;
     Picture preview_;
+};
+
+// The image editor's dialog: the message sign's size, the picture into the AddText32 stream that
+// the 32..96-row editor makes while it is shown.
+class TFAddText32 : public TFAddText {
+    Q_OBJECT
+public:
+    explicit TFAddText32(MessageState& message, QWidget* parent = nullptr);
 };
 
 }  // namespace ledshow
