@@ -132,16 +132,16 @@ KeyAction OnScreenKeyboard::press(int tag, int caret, int length) const {
     }
 }
 
-void OnScreenKeyboard::enqueue(int tag) {
-    queue_.push_back(tag);
+void OnScreenKeyboard::enqueue(int tag, bool withShift) {
+    queue_.push_back({tag, withShift});
     if (queue_.size() > kQueueLimit) queue_.clear();
 }
 
-std::optional<int> OnScreenKeyboard::dequeue() {
+std::optional<OnScreenKeyboard::QueuedKey> OnScreenKeyboard::dequeue() {
     if (queue_.empty()) return std::nullopt;
-    const int tag = queue_.front();
+    const QueuedKey key = queue_.front();
     queue_.pop_front();
-    return tag;
+    return key;
 }
 
 const char* keyboardLanguageText(bool persian, bool onShow) {

@@ -57,13 +57,19 @@ public:
     // The button `tag` pressed with the caret at `caret` in a text of `length` characters.
     KeyAction press(int tag, int caret, int length) const;
 
-    // Physical keys wait in a queue and type one per timer tick; a key past the limit empties it.
-    void enqueue(int tag);
-    std::optional<int> dequeue();
+    // Physical keys wait in a queue and type one per timer tick, with the shift they were pressed
+    // with; a key past the limit empties it.
+    struct QueuedKey {
+        int tag = 0;
+        bool shift = false;
+        bool operator==(const QueuedKey&) const = default;
+    };
+    void enqueue(int tag, bool withShift = false);
+    std::optional<QueuedKey> dequeue();
     size_t queued() const { return queue_.size(); }
 
 private:
-    std::deque<int> queue_;
+    std::deque<QueuedKey> queue_;
 };
 
 // Status panel texts.

@@ -62,11 +62,13 @@ TEST(OnScreenKeyboard, QueueEmptiesOnItsThirtyFirstKey) {
     OnScreenKeyboard k;
     for (int i = 0; i < 30; ++i) k.enqueue(15 + i % 10);
     EXPECT_EQ(k.queued(), 30u);
-    EXPECT_EQ(k.dequeue(), 15);
+    EXPECT_EQ(k.dequeue(), (OnScreenKeyboard::QueuedKey{15, false}));
     k.enqueue(20);
     k.enqueue(21);
     EXPECT_EQ(k.queued(), 0u);
     EXPECT_EQ(k.dequeue(), std::nullopt);
+    k.enqueue(55, true);
+    EXPECT_EQ(k.dequeue(), (OnScreenKeyboard::QueuedKey{55, true}));
     k.enqueue(3);
     k.show(true);
     EXPECT_EQ(k.queued(), 0u);

@@ -22,6 +22,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "message/forms/MainForm16.h"
 #include "message/forms/ImageModeEditor32.h"
+#include "message/forms/KeyboardForm.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
@@ -77,6 +78,7 @@ struct Forms::Rest {
     std::unique_ptr<LinkForms> link;
     std::unique_ptr<TFWiring> wiring;
     std::unique_ptr<TMainForm16> mainForm16;
+    std::unique_ptr<TFkey> key;
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFAddText32> addText32;
     std::unique_ptr<TFEffect> effect;
@@ -184,6 +186,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TFScroll
 
     // TFkey
+    r.key = std::make_unique<TFkey>(*r.mainForm16, state.message.rows16, &m);
+    r.mainForm16->setKeyboard(r.key.get());
 
     // TMainForm32
     r.mainForm32 = std::make_unique<TMainForm32>(state.message, prompts, [&state] { return state.geometry().colorMode; }, &m);

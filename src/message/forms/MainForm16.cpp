@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "message/EditorControls.h"
+#include "message/forms/KeyboardForm.h"
 #include "message/forms/MessageTextEdit.h"
 #include "show/forms/ColorSelectButton.h"
 
@@ -28,7 +29,14 @@ TMainForm16::TMainForm16(MessageState& message, Prompts& prompts, QWidget* paren
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
-    outer->addLayout(textRow());
+    QHBoxLayout* text = textRow();
+    sbCalendar_ = new QToolButton;
+    sbCalendar_->setObjectName("SBCalendar");
+    sbCalendar_->setText("Keyboard");
+    sbCalendar_->setToolTip("On-screen English and Persian keyboard");
+    text->addWidget(sbCalendar_);
+    connect(sbCalendar_, &QToolButton::clicked, this, &TMainForm16::sbCalendarClick);
+    outer->addLayout(text);
     outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
 
     auto* middle = new QHBoxLayout;
@@ -64,6 +72,14 @@ void TMainForm16::showEvent(QShowEvent* e) {
     formShow();
     centreOnDesktop();
     MessageEditorForm::showEvent(e);
+}
+
+void TMainForm16::sbCalendarClick() {
+    if (!keyboard_) return;
+    keyboard_->adjustSize();
+    keyboard_->move(x() + (width() - keyboard_->width()) / 2, y() + 335);
+    keyboard_->exec();
+    rEdit_->setFocus();
 }
 
 void TMainForm16::colorChosen(int) { rEdit_->setFocus(); }

@@ -5,6 +5,8 @@
 
 namespace ledshow {
 
+class TFkey;
+
 class TMainForm16 : public FamilyEditorForm<Editor16State> {
 public:
     TMainForm16(MessageState& message, Prompts& prompts, QWidget* parent = nullptr);
@@ -12,6 +14,11 @@ public:
     // The show handler: colours by mode, the grid, the sign fonts, the status and a fresh message.
     void formShow();
     QString statusText() const;
+    // The on-screen keyboard beside the text box: shown modally 335 pixels below the editor's top,
+    // centred on it.
+    void setKeyboard(TFkey* keyboard) { keyboard_ = keyboard; }
+    void sbCalendarClick();
+    QToolButton* sbCalendar() const { return sbCalendar_; }
 
 protected:
     void colorChosen(int selector) override;
@@ -20,6 +27,8 @@ protected:
 
 private:
     class QLabel* status_ = nullptr;
+    QToolButton* sbCalendar_ = nullptr;
+    TFkey* keyboard_ = nullptr;
 };
 
 }  // namespace ledshow
