@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ namespace ledshow {
 namespace {
 
 constexpr const char* kImageModeText = "<Image Mode>";
+constexpr int kEditor32Height = 450;
 
 unsigned pressedButtons(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? kImageLeft : 0u) | (b & Qt::RightButton ? kImageRight : 0u);
@@ -215,13 +217,25 @@ void ImageModeEditor32::cbImageClick(bool on) {
         edit->setEnabled(false);
         form_.pcFont()->setCurrentIndex(0);
         drawFloat();
+        fitWindow();
     } else {
         enableTools(false);
         form_.scrollBox()->hide();
+        fitWindow();
         edit->setEnabled(true);
         edit->clear();
         edit->setFocus();
     }
+}
+
+void ImageModeEditor32::fitWindow() {
+    // The grid takes more room than the preview strip it replaces: the window grows to hold the
+    // font tabs, the items and the colour selectors below it, and shrinks back afterwards.
+    QLayout* layout = form_.layout();
+    layout->activate();
+    const int height = form_.scrollBox()->isVisible() ? std::max(kEditor32Height, layout->sizeHint().height())
+                                                      : kEditor32Height;
+    form_.setFixedSize(form_.width(), height);
 }
 
 void ImageModeEditor32::chooseTool(ImageTool32 tool) {
@@ -267,9 +281,17 @@ void ImageModeEditor32::drawFloat() {
         return;
     }
     const int w = f.cols * z, h = f.rows * z;
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     DrawCellGrid32(editor_.floatCells(), f.cols, f.rows, z, reinterpret_cast<uint32_t*>(img.bits()),
                    static_cast<size_t>(img.bytesPerLine() / 4));
+    if (f.look == Float32::Look::Text) {
+        // A text is ORed in when stamped: its dark cells let the drawing below show through.
+        for (int y = 0; y < h; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (line[x] == kCellPaletteArgb[0] || line[x] == kCellOutlineArgb) line[x] = 0;
+        }
+    }
     {
         QPainter p(&img);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -334,6 +356,8 @@ void ImageModeEditor32::formShow() {
                                                       form_.cRed()})
         w->setEnabled(true);
     chooseTool(ImageTool32::Select);
+    form_.scrollBox()->hide();
+    fitWindow();
     message_.addText32Stream.emplace();
 }
 

@@ -83,6 +83,7 @@ protected:
 
 private:
     void enableTools(bool on);
+    void fitWindow();
     void chooseTool(ImageTool32 tool);
     void scale(bool up);
     // Paints what the editor changed: the grid, the pen's cells, the float and the menu items.
