@@ -254,7 +254,7 @@ void ImageEditor32::LiftSelection32(int x1, int y1, int x2, int y2) {
             setCell(c0 + j, r0 + i, 0);
         }
     }
-    float_ = {c0, r0, cols, rows, Float32::Look::Lifted};
+    float_ = {c0, r0, cols, rows, FloatingLayer::Look::Lifted};
     // Kept in cells, as after a text, so a later Paste has the same block.
     floatWidth_ = cols;
     floatHeight_ = rows;
@@ -264,8 +264,8 @@ void ImageEditor32::LiftSelection32(int x1, int y1, int x2, int y2) {
 }
 
 void ImageEditor32::CommitFloat32() {
-    for (int j = 0; j < float_.cols; ++j) {
-        for (int i = 0; i < float_.rows; ++i) {
+    for (int j = 0; j < float_.width; ++j) {
+        for (int i = 0; i < float_.height; ++i) {
             const int c = float_.left + j, r = float_.top + i;
             if (inCells(c, r)) setCell(c, r, floatCells_[index(j, i)]);
         }
@@ -298,7 +298,7 @@ bool ImageEditor32::RenderTextFloat32(std::span<const uint8_t> stream) {
     const auto value = static_cast<uint8_t>(std::clamp(message_.drawValue32, 0, 3));
     for (int j = 0; j < w; ++j)
         for (int i = 0; i < h; ++i) floatCells_[index(j, i)] = ((p.at(j, i) >> 8) & 0xFF) > 219 ? 0 : value;
-    float_ = {0, 0, w, h, Float32::Look::Text};
+    float_ = {0, 0, w, h, FloatingLayer::Look::Text};
     floatWidth_ = w;
     floatHeight_ = h;
     damage_.floating = true;
@@ -378,7 +378,7 @@ void ImageEditor32::copyToClipboard() {
 }
 
 void ImageEditor32::cut() {
-    float_.cols = float_.rows = 0;
+    float_.width = float_.height = 0;
     menu_.cut = menu_.copy = menu_.clear = menu_.invert = false;
     menu_.paste = true;
     copyToClipboard();
@@ -394,13 +394,13 @@ void ImageEditor32::paste() {
     CommitFloat32();
     for (int j = 0; j < floatWidth_; ++j)
         for (int i = 0; i < floatHeight_; ++i) floatCells_[index(j, i)] = clipCells_[index(j, i)];
-    float_ = {0, 0, floatWidth_, floatHeight_, Float32::Look::Pasted};
+    float_ = {0, 0, floatWidth_, floatHeight_, FloatingLayer::Look::Pasted};
     selectionActive_ = true;
     damage_.full = damage_.floating = true;
 }
 
 void ImageEditor32::clearSelection() {
-    float_.cols = float_.rows = 0;
+    float_.width = float_.height = 0;
     menu_ = {};
     damage_.full = damage_.floating = true;
 }
@@ -412,9 +412,9 @@ void ImageEditor32::invertSelection() {
             v = v == 0 ? 1 : 0;
         }
     }
-    float_.cols = floatWidth_;
-    float_.rows = floatHeight_;
-    float_.look = Float32::Look::Inverted;
+    float_.width = floatWidth_;
+    float_.height = floatHeight_;
+    float_.look = FloatingLayer::Look::Inverted;
     damage_.floating = true;
 }
 

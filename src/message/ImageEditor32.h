@@ -18,6 +18,7 @@
 
 #include "message/MessageState.h"
 #include "platform/Picture.h"
+#include "show/CanvasEditor.h"
 
 namespace ledshow {
 
@@ -28,28 +29,11 @@ constexpr uint32_t kCellOutlineArgb = 0xFF404040;
 constexpr std::array<uint32_t, 4> kCellPaletteArgb = {0xFF000000, 0xFFFF0000, 0xFF008000, 0xFFFFFF00};
 
 enum class ImageTool32 { Select = 0, Pen = 1, Line = 2, Rectangle = 3, FillRectangle = 4, Text = 5 };
-enum class RubberShape32 { Line = 0, Rectangle = 1 };
+// The floating block, the pop-up menu's items ("Cut", "Copy", "Paste", "Clear Selection",
+// "Invert Selection") and the dotted band are the frame canvas's own: the float stands and is sized
+// in cells, the band in grid pixels on cell corners.
+using RubberShape32 = RubberBandShape;  // Line or Rectangle here
 enum ImageButton32 : unsigned { kImageLeft = 1, kImageRight = 2 };
-
-// The floating block: where it stands and the size of its picture, in cells (0 x 0 when emptied).
-struct Float32 {
-    enum class Look { Lifted, Pasted, Inverted, Text };
-    int left = 0, top = 0;
-    int cols = 0, rows = 0;
-    Look look = Look::Lifted;
-    bool empty() const { return cols <= 0 || rows <= 0; }
-};
-
-// The pop-up menu's items ("Cut", "Copy", "Paste", "Clear Selection", "Invert Selection").
-struct ImageMenu32 {
-    bool cut = false, copy = false, paste = false, clear = false, invert = false;
-};
-
-struct RubberBand32 {
-    bool visible = false;
-    RubberShape32 shape = RubberShape32::Rectangle;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // grid pixels on cell corners
-};
 
 // A pixel of a loaded picture is lit when its red component is above 128.
 bool IsBrightPixel32(uint32_t pixel);
@@ -109,7 +93,7 @@ public:
     void paste();
     void clearSelection();
     void invertSelection();
-    const ImageMenu32& menu() const { return menu_; }
+    const SelectionMenu& menu() const { return menu_; }
 
     // A loaded picture votes onto the cells; then the select tool, as by its button.
     void importPicture(const Picture& picture);
@@ -128,9 +112,9 @@ public:
     uint8_t floatCell(int j, int i) const { return floatCells_[index(j, i)]; }
     std::span<const uint8_t> floatCells() const { return floatCells_; }
     uint8_t clipCell(int j, int i) const { return clipCells_[index(j, i)]; }
-    const Float32& floating() const { return float_; }
+    const FloatingLayer& floating() const { return float_; }
     std::pair<int, int> floatSize() const { return {floatWidth_, floatHeight_}; }
-    const RubberBand32& rubberBand() const { return band_; }
+    const RubberBand& rubberBand() const { return band_; }
     int paintValue() const { return paint_; }
 
     // What to draw again: the whole grid, and the cells the pen set since (drawn in the colour of
@@ -165,12 +149,12 @@ private:
     unsigned downButtons_ = 0;
     int originX_ = 0, originY_ = 0, currentX_ = 0, currentY_ = 0;
     uint8_t paint_ = 1;
-    Float32 float_;
+    FloatingLayer float_;
     int floatWidth_ = 0, floatHeight_ = 0;  // cells, for Paste, Invert and the stamp
     bool dragging_ = false;
     int anchorX_ = 0, anchorY_ = 0;
-    ImageMenu32 menu_;
-    RubberBand32 band_;
+    SelectionMenu menu_;
+    RubberBand band_;
     Damage damage_;
 };
 

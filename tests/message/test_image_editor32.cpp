@@ -164,7 +164,7 @@ TEST_F(ImageEditorFixture, StampOrsWhileAMovedSelectionOverwrites) {
     ed.selectTool(ImageTool32::Text);
     ed.mouseDown(kImageLeft, 300, 300);  // renders
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(ed.floating().cols, 2);
+    EXPECT_EQ(ed.floating().width, 2);
     ed.mouseDown(kImageLeft, 300, 300);  // stamps
     EXPECT_EQ(ed.cell(0, 0), 3);
     EXPECT_EQ(ed.cell(1, 0), 2);
@@ -189,8 +189,8 @@ TEST_F(ImageEditorFixture, SelectionCommands) {
     ed.mouseUp(kImageLeft, 200, 200);
     EXPECT_TRUE(lit().empty());
     ed.paste();
-    EXPECT_EQ(ed.floating().cols, 4);
-    EXPECT_EQ(ed.floating().rows, 1);
+    EXPECT_EQ(ed.floating().width, 4);
+    EXPECT_EQ(ed.floating().height, 1);
     ed.mouseDown(kImageLeft, 200, 200);
     EXPECT_EQ(lit(), (Cells{{0, 0}}));
 
@@ -211,8 +211,8 @@ TEST_F(ImageEditorFixture, PasteAfterATextPastesTheTextsBlock) {
     EXPECT_EQ(ed.floatSize(), std::make_pair(5, 3));
     ed.copy();
     ed.paste();
-    EXPECT_EQ(ed.floating().cols, 5);
-    EXPECT_EQ(ed.floating().rows, 3);
+    EXPECT_EQ(ed.floating().width, 5);
+    EXPECT_EQ(ed.floating().height, 3);
     EXPECT_EQ(ed.floatCell(4, 2), 1);
 }
 

@@ -185,10 +185,10 @@ TEST_F(ImageModeTest, TextToolRendersThroughItsAddTextDialogAndStamps) {
     QTest::mouseClick(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(picture, QSize(128, 32));
     EXPECT_EQ(addText.textOffsetY(), -5);
-    const Float32 f = im.editor().floating();
+    const FloatingLayer f = im.editor().floating();
     ASSERT_FALSE(f.empty());
-    EXPECT_EQ(f.look, Float32::Look::Text);
-    EXPECT_LT(f.rows, addText.preview().height);
+    EXPECT_EQ(f.look, FloatingLayer::Look::Text);
+    EXPECT_LT(f.height, addText.preview().height);
     EXPECT_TRUE(im.tempImage32()->isVisible());
     // Drag it two cells down, then a press on the grid stamps it in Color2.
     QTest::mousePress(im.tempImage32(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));

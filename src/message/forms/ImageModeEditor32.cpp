@@ -273,18 +273,18 @@ void ImageModeEditor32::drawCellGrid32() {
 }
 
 void ImageModeEditor32::drawFloat() {
-    const Float32& f = editor_.floating();
+    const FloatingLayer& f = editor_.floating();
     const int z = editor_.zoom();
     if (f.empty()) {
         float_->clear();
         float_->hide();
         return;
     }
-    const int w = f.cols * z, h = f.rows * z;
+    const int w = f.width * z, h = f.height * z;
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    DrawCellGrid32(editor_.floatCells(), f.cols, f.rows, z, reinterpret_cast<uint32_t*>(img.bits()),
+    DrawCellGrid32(editor_.floatCells(), f.width, f.height, z, reinterpret_cast<uint32_t*>(img.bits()),
                    static_cast<size_t>(img.bytesPerLine() / 4));
-    if (f.look == Float32::Look::Text) {
+    if (f.look == FloatingLayer::Look::Text) {
         // A text is ORed in when stamped: its dark cells let the drawing below show through.
         for (int y = 0; y < h; ++y) {
             auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -295,7 +295,7 @@ void ImageModeEditor32::drawFloat() {
     {
         QPainter p(&img);
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        if (f.look == Float32::Look::Inverted) {
+        if (f.look == FloatingLayer::Look::Inverted) {
             p.setPen(dottedWhite(2, Qt::DashLine));
             p.drawRect(1, 1, w - 2, h - 2);
         } else {
@@ -325,13 +325,13 @@ void ImageModeEditor32::refresh() {
             grid_->update(rect);
         }
     }
-    const RubberBand32& band = editor_.rubberBand();
+    const RubberBand& band = editor_.rubberBand();
     if (band.visible || grid_->band.visible) {
         grid_->band = band;
         grid_->update();
     }
     if (d.floating) drawFloat();
-    const ImageMenu32& m = editor_.menu();
+    const SelectionMenu& m = editor_.menu();
     cut_->setEnabled(m.cut);
     copy_->setEnabled(m.copy);
     paste_->setEnabled(m.paste);

@@ -34,7 +34,7 @@ public:
         QRgb argb;
     };
     std::vector<PenCell> penCells;
-    RubberBand32 band;
+    RubberBand band;
     std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
 
 protected:
