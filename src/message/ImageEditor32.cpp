@@ -108,6 +108,8 @@ void ImageEditor32::penAt(int x, int y) {
     // The cell under the pointer; a pointer beside the grid paints nothing.
     const int c = floorDiv(x, zoom()), r = floorDiv(y, zoom());
     if (!inSign(c, r)) return;
+    // Every move inside one cell would otherwise be painted again.
+    if (cell(c, r) == paint_ && !damage_.penCells.empty() && damage_.penCells.back() == std::pair{c, r}) return;
     setCell(c, r, paint_);
     damage_.penCells.emplace_back(c, r);
 }
