@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -21,31 +19,11 @@
 #include "import/GifImport.h"
 #include "import/PlayerButtons.h"
 #include "import/forms/GifAnimator.h"
+#include "import/forms/ImportWidgets.h"
 #include "platform/BusyGuard.h"
 #include "show/forms/FrameRangePicker.h"
 
 namespace ledshow {
-namespace {
-
-QRadioButton* radio(const QString& text, QButtonGroup* group, int id, QVBoxLayout* into) {
-    auto* r = new QRadioButton(text);
-    group->addButton(r, id);
-    into->addWidget(r);
-    return r;
-}
-
-QToolButton* playerButton(const char* name, const QString& hint, QStyle::StandardPixmap icon, QHBoxLayout* into) {
-    auto* b = new QToolButton;
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setIcon(QApplication::style()->standardIcon(icon));
-    b->setAutoRaise(true);
-    into->addWidget(b);
-    return b;
-}
-
-}  // namespace
-
 TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       state_(state),
@@ -66,8 +44,8 @@ TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPre
     filterBox->setObjectName("RGFilter");
     auto* filterCol = new QVBoxLayout(filterBox);
     auto* filterGroup = new QButtonGroup(this);
-    linear_ = radio("Linear", filterGroup, 0, filterCol);
-    nonLinear_ = radio("NonLinear", filterGroup, 1, filterCol);
+    linear_ = addRadio("Linear", filterGroup, 0, filterCol);
+    nonLinear_ = addRadio("NonLinear", filterGroup, 1, filterCol);
     linear_->setChecked(true);
     options->addWidget(filterBox);
 
@@ -87,8 +65,8 @@ TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPre
     typeBox->setObjectName("RGLoadType");
     auto* typeCol = new QVBoxLayout(typeBox);
     auto* typeGroup = new QButtonGroup(this);
-    newMovie_ = radio("New Movie", typeGroup, NewMovie, typeCol);
-    background_ = radio("Background", typeGroup, Background, typeCol);
+    newMovie_ = addRadio("New Movie", typeGroup, NewMovie, typeCol);
+    background_ = addRadio("Background", typeGroup, Background, typeCol);
     newMovie_->setChecked(true);
     connect(typeGroup, &QButtonGroup::idClicked, this, [this] { rgLoadTypeClick(); });
     options->addWidget(typeBox);
@@ -131,25 +109,11 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
     auto* col = new QVBoxLayout(box);
     image_ = new GifAnimator;
     col->addWidget(image_, 1);
-    speedBar_ = new QWidget;
-    auto* bar = new QHBoxLayout(speedBar_);
-    bar->setContentsMargins(0, 0, 0, 0);
-    playBtn_ = playerButton("PlayBtn", "Play", QStyle::SP_MediaPlay, bar);
-    stopBtn_ = playerButton("StopBtn", "Stop", QStyle::SP_MediaStop, bar);
-    rewindBtn_ = playerButton("RewindBtn", "Rewind", QStyle::SP_MediaSkipBackward, bar);
-    backBtn_ = playerButton("BackBtn", "Back One Frame", QStyle::SP_MediaSeekBackward, bar);
-    nextBtn_ = playerButton("NextBtn", "Forward One Frame", QStyle::SP_MediaSeekForward, bar);
-    forwardBtn_ = playerButton("ForwardBtn", "Fast Forward", QStyle::SP_MediaSkipForward, bar);
-    stopBtn_->setEnabled(false);
-    rewindBtn_->setEnabled(false);
-    backBtn_->setEnabled(false);
-    bar->addStretch();
-    auto* label2 = new QLabel("Frame:   ");
-    label2->setObjectName("Label2");
-    frameNo_ = new QLabel("%d");
-    frameNo_->setObjectName("FrameNo");
-    bar->addWidget(label2);
-    bar->addWidget(frameNo_);
+    const PlayerBar bar = PlayerBar::build();
+    speedBar_ = bar.bar;
+    playBtn_ = bar.play, stopBtn_ = bar.stop, rewindBtn_ = bar.rewind;
+    backBtn_ = bar.back, nextBtn_ = bar.next, forwardBtn_ = bar.forward;
+    frameNo_ = bar.frameNo;
     col->addWidget(speedBar_);
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("Slider");
@@ -182,12 +146,9 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
 void TFGif::updatePlayerButtons() {
     const PlayerButtons b =
         ledshow::updatePlayerButtons(image_->count(), image_->frameIndex(), image_->loop(), image_->animate());
-    playBtn_->setEnabled(b.play);
-    stopBtn_->setEnabled(b.stop);
-    rewindBtn_->setEnabled(b.rewind);
-    backBtn_->setEnabled(b.back);
-    nextBtn_->setEnabled(b.next);
-    forwardBtn_->setEnabled(b.forward);
+    PlayerBar{.play = playBtn_, .stop = stopBtn_, .rewind = rewindBtn_, .back = backBtn_, .next = nextBtn_,
+              .forward = forwardBtn_}
+        .apply(b);
 }
 
 void TFGif::imageChange() {
@@ -276,11 +237,7 @@ QString TFGif::statusText() const { return statusPanel_->text(); }
 
 bool TFGif::pumpAndAskStop() {
     // The window repaints and takes Cancel about 30 times a second while a batch runs.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPump_ >= 33) {
-        lastPump_ = now;
-        QApplication::processEvents();
-    }
+    pumpEventsThrottled(lastPump_);
     return stopAsked_;
 }
 

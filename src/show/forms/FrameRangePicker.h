@@ -28,6 +28,10 @@ public:
     // Bars and numbers on or off together (the pictures stay).
     void setRangeEnabled(bool on);
 
+    // The last number and picture show `frame` while the bar stays (a range whose end the dialog
+    // works out itself); showing the bar's own frame again undoes it.
+    void showLastAs(int frame) { showFrame(lastImage_, lastNumber_, frame); }
+
     int first() const;
     int last() const;
     QScrollBar* firstScroll() const { return firstScroll_; }
