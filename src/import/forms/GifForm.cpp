@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -25,12 +22,7 @@
 
 namespace ledshow {
 TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state),
-      prompts_(prompts),
-      showPreview_(std::move(showPreview)) {
-    setObjectName("FGif");
-    setWindowTitle("Load GIF Files");
+    : ImportDialog("FGif", "Load GIF Files", prompts, std::move(showPreview), parent), state_(state) {
     auto* col = new QVBoxLayout(this);
 
     range_ = new FrameRangePicker;
@@ -74,31 +66,9 @@ TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPre
 
     buildPlayer(col);
 
-    auto* buttons = new QHBoxLayout;
-    auto addButton = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    bbLoadgif_ = addButton("BBLoadgif", "Laod");
-    buttons->addStretch();
-    bDemo_ = addButton("BDemo", "Demo");
-    bApply_ = addButton("BApply", "Apply");
-    bCancel_ = addButton("BCancel", "Cancel");
-    connect(bbLoadgif_, &QPushButton::clicked, this, &TFGif::bbLoadgifClick);
-    connect(bDemo_, &QPushButton::clicked, this, &TFGif::bDemoClick);
-    connect(bApply_, &QPushButton::clicked, this, &TFGif::bApplyClick);
-    connect(bCancel_, &QPushButton::clicked, this, &TFGif::reject);
-    col->addLayout(buttons);
-
-    statusBar_ = new QStatusBar;
-    statusBar_->setObjectName("StatusBar");
-    statusBar_->setSizeGripEnabled(false);
-    statusPanel_ = new QLabel;
-    statusBar_->addWidget(statusPanel_, 1);
-    col->addWidget(statusBar_);
+    addButtons(col, "BBLoadgif");
+    connect(bbLoad_, &QPushButton::clicked, this, &TFGif::bbLoadgifClick);
+    addStatusBar(col);
     imageChange();
 }
 
@@ -186,14 +156,8 @@ void TFGif::showEvent(QShowEvent* e) {
     rgLoadTypeClick();
     tbMix_->setValue(10);
     // The pictures take the sign's size: the dialog grows to hold them.
-    layout()->activate();
-    resize(size().expandedTo(sizeHint()));
     QDialog::showEvent(e);
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placeAtCentre();
 }
 
 void TFGif::rgLoadTypeClick() {
@@ -232,19 +196,10 @@ void TFGif::bbLoadgifClick() {
     }
 }
 
-void TFGif::setStatus(const QString& text) { statusPanel_->setText(text); }
-QString TFGif::statusText() const { return statusPanel_->text(); }
-
-bool TFGif::pumpAndAskStop() {
-    // The window repaints and takes Cancel about 30 times a second while a batch runs.
-    pumpEventsThrottled(lastPump_);
-    return stopAsked_;
-}
-
 void TFGif::setInputsEnabled(bool on) {
     range_->setRangeEnabled(on);
     for (QWidget* w : std::initializer_list<QWidget*>{linear_, nonLinear_, tbMix_, newMovie_, background_,
-                                                      bbLoadgif_, bDemo_, bApply_, speedBar_, slider_})
+                                                      bbLoad_, bDemo_, bApply_, speedBar_, slider_})
         w->setEnabled(on);
     if (on) {
         rgLoadTypeClick();
@@ -260,8 +215,7 @@ bool TFGif::runBatch(bool preview) {
         return false;
     }
     BusyGuard guard(busy_);
-    stopAsked_ = false;
-    lastPump_ = 0;
+    startBatch();
     setInputsEnabled(false);
     const bool wasPlaying = image_->animate();
     image_->setAnimate(false);
@@ -280,9 +234,7 @@ bool TFGif::runBatch(bool preview) {
     setInputsEnabled(true);
     if (wasPlaying) image_->setAnimate(true);
     updatePlayerButtons();
-    const std::string text = importOutcomeText(
-        outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
-    if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
+    reportOutcome(outcome, preview ? ImportTarget::Preview : background ? ImportTarget::Changed : ImportTarget::Appended);
     return true;
 }
 
@@ -309,38 +261,6 @@ ImportOutcome TFGif::runMode(bool preview, bool background, bool haveFrames, con
     return outcome;
 }
 
-void TFGif::bApplyClick() {
-    if (busy_) return;
-    if (runBatch(false)) accept();
-}
-
-void TFGif::bDemoClick() {
-    if (busy_) return;
-    if (runBatch(true) && showPreview_) showPreview_();
-}
-
-void TFGif::reject() {
-    // Cancel and Esc stop a running batch after its current frame; the dialog stays until it ends.
-    if (busy_) {
-        stopAsked_ = true;
-        return;
-    }
-    QDialog::reject();
-}
-
-void TFGif::closeEvent(QCloseEvent* e) {
-    if (busy_) {
-        stopAsked_ = true;
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void TFGif::hideEvent(QHideEvent* e) {
-    // A hidden player has nobody to play for.
-    image_->setAnimate(false);
-    QDialog::hideEvent(e);
-}
+void TFGif::stopPlayer() { image_->setAnimate(false); }
 
 }  // namespace ledshow

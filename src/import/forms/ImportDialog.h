@@ -1,0 +1,72 @@
+#pragma once
+// What the GIF and SWF import dialogs share: a fixed dialog placed at the desktop centre, the row
+// "Laod" ... "Demo", "Apply", "Cancel", a one-panel status bar, and the rules of a running batch:
+// one at a time, the window repainted and Cancel or Esc taken about 30 times a second, which stop
+// it after the current frame; the dialog does not close until it has ended.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "import/FrameWriter.h"
+#include "platform/Prompts.h"
+
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QVBoxLayout;
+
+namespace ledshow {
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    QString statusText() const;
+    bool busy() const { return busy_; }
+    // "Apply" runs the mode into the show and closes; "Demo" runs it into the preview and plays it.
+    void bApplyClick();
+    void bDemoClick();
+
+protected:
+    // showPreview plays OutputImage in the preview player without blocking.
+    ImportDialog(const char* name, const QString& title, Prompts& prompts, std::function<void()> showPreview,
+                 QWidget* parent);
+
+    // Runs the chosen mode into the show (Apply) or into the preview (Demo); false when nothing
+    // could run.
+    virtual bool runBatch(bool preview) = 0;
+    // The dialog's player stops when the dialog is hidden: nobody is left to watch it.
+    virtual void stopPlayer() = 0;
+
+    // "Laod" (named loadName), a gap, "Demo", "Apply", "Cancel"; all but "Laod" are connected.
+    void addButtons(QVBoxLayout* into, const char* loadName);
+    void addStatusBar(QVBoxLayout* into);
+    void setStatus(const QString& text);
+    // Grows to the size the contents ask for and moves to the desktop centre.
+    void placeAtCentre();
+    // Lets the window repaint about 30 times a second; true once Cancel or Esc was pressed.
+    bool pumpAndAskStop();
+    // A batch starts: no stop asked yet, the pump's clock reset.
+    void startBatch();
+    // The message after a batch that stopped early or ran out of room.
+    void reportOutcome(const ImportOutcome& outcome, ImportTarget target);
+
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+    Prompts& prompts_;
+    bool busy_ = false;
+    QPushButton* bbLoad_ = nullptr;
+    QPushButton* bDemo_ = nullptr;
+    QPushButton* bApply_ = nullptr;
+    QPushButton* bCancel_ = nullptr;
+
+private:
+    std::function<void()> showPreview_;
+    bool stopAsked_ = false;
+    qint64 lastPump_ = 0;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+};
+
+}  // namespace ledshow
