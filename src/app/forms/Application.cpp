@@ -1,5 +1,7 @@
 #include "app/forms/Application.h"
 
+#include <QGroupBox>
+#include <QLayout>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -27,6 +29,8 @@
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
 #include "import/forms/GifForm.h"
+#include "import/forms/ReadyEffectsPanel.h"
+#include "import/forms/SwfForm.h"
 #include "import/forms/VideoForm.h"
 #include "output/forms/CocyfileForm.h"
 #include "output/forms/LinkForms.h"
@@ -84,6 +88,8 @@ struct Forms::Rest {
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
+    ReadyEffectsPanel* readyEffects = nullptr;  // lives in the Auto Lighting tab's "Ready Effects" group
+    std::unique_ptr<TFSwf> swf;
     std::unique_ptr<TFGif> gif;
     std::unique_ptr<TFVideo> video;
 };
@@ -139,6 +145,10 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // Open and sign setup refresh. Its "Ready Effects" group is readyEffectGroup().
     r.autoLighting = new AutoLightingTab(m, prompts, *r.demoAnim, random);
     r.autoLighting->useShowHooks(r.showHooks);
+    // The Auto Lighting tab's Ready Effects: the effect movies of the swf folder.
+    r.readyEffects = new ReadyEffectsPanel(m, prompts);
+    r.autoLighting->readyEffectGroup()->layout()->addWidget(r.readyEffects);
+    r.readyEffects->useShowHooks(r.showHooks);
 
     // TFAddText
     r.addText = std::make_unique<TFAddText>(state, &m);
@@ -211,6 +221,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.showHooks.openWiringEditor = [&r] { r.wiring->openWiring(); };
 
     // TFSwf
+    r.swf = std::make_unique<TFSwf>(state, prompts, [&r] { r.demoAnim->showPreviewPlayer(); }, &m);
+    m.connectLauncher(m.actions().loadSwf, [&m, &r, &state] {
+        r.swf->exec();
+        m.setCurrentFrame(state.show.current());
+        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
+    });
 
     // TFGif
     r.gif = std::make_unique<TFGif>(state, prompts, [&r] { r.demoAnim->showPreviewPlayer(); }, &m);
