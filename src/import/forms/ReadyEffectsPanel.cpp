@@ -26,8 +26,13 @@ namespace ledshow {
 ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* parent)
     : QWidget(parent), main_(main), prompts_(prompts) {
     setObjectName("ReadyEffects");
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
+    // The folder and its movies on the left, the player with its zoom and Apply on the right.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* col = new QVBoxLayout;
+    auto* playerCol = new QVBoxLayout;
+    row->addLayout(col, 1);
+    row->addLayout(playerCol);
 
     auto* folderRow = new QHBoxLayout;
     deEffect_ = new QLineEdit;
@@ -50,8 +55,8 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     fpPreview_ = new FlashView;
     fpPreview_->setObjectName("FPPreview");
     sbPreview_ = new MoviePanelBox("SBPreview", "SWFPanel", fpPreview_);
-    sbPreview_->setFixedSize(300, 170);
-    col->addWidget(sbPreview_, 0, Qt::AlignHCenter);
+    sbPreview_->setFixedSize(320, 120);
+    playerCol->addWidget(sbPreview_, 0, Qt::AlignHCenter);
 
     auto* zoomRow = new QHBoxLayout;
     auto* zoomLabel = new QLabel("Zoom:");
@@ -62,7 +67,7 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     sbPreZoom_->setPageStep(4);
     zoomRow->addWidget(zoomLabel);
     zoomRow->addWidget(sbPreZoom_, 1);
-    col->addLayout(zoomRow);
+    playerCol->addLayout(zoomRow);
 
     auto* applyRow = new QHBoxLayout;
     lPreTotal_ = new QLabel("Total Frame :");
@@ -71,7 +76,7 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     sButton1_->setObjectName("sButton1");
     applyRow->addWidget(lPreTotal_, 1);
     applyRow->addWidget(sButton1_);
-    col->addLayout(applyRow);
+    playerCol->addLayout(applyRow);
 
     connect(deEffect_, &QLineEdit::textChanged, this, &ReadyEffectsPanel::deEffectChange);
     connect(browse_, &QToolButton::clicked, this, [this] {
