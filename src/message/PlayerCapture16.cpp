@@ -4,16 +4,29 @@
 
 namespace ledshow {
 
-bool PlayerCapture16::append(const PlayerFrame16& frame) {
+template <typename Write>
+bool PlayerCapture16::appendWith(Write write) {
     if (refused_ || !canAppendFrames(show_, 1)) {
         refused_ = true;
         return false;
     }
     const SignGeometry& g = show_.geometry;
-    framePixels16(frame, g.width, g.height, g.planeCount(), pendingFramePixels(show_, 0));
+    write(g, pendingFramePixels(show_, 0));
     commitAppendedFrames(show_, 1, true);
     ++added_;
     return true;
+}
+
+bool PlayerCapture16::append(const PlayerFrame16& frame) {
+    return appendWith([&](const SignGeometry& g, std::span<uint8_t> out) {
+        framePixels16(frame, g.width, g.height, g.planeCount(), out);
+    });
+}
+
+bool PlayerCapture16::append(const PlayerFrame32& frame) {
+    return appendWith([&](const SignGeometry& g, std::span<uint8_t> out) {
+        framePixels32(frame, g.width, g.height, g.planeCount(), out);
+    });
 }
 
 }  // namespace ledshow

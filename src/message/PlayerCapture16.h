@@ -13,10 +13,14 @@ public:
     explicit PlayerCapture16(Show& show) : show_(show) {}
     // Appends the frame; false (show unchanged) when the show cannot take one more frame.
     bool append(const PlayerFrame16& frame);
+    // The same for a 32..96-row frame.
+    bool append(const PlayerFrame32& frame);
     uint32_t added() const { return added_; }
     bool refused() const { return refused_; }
 
 private:
+    template <typename Write>
+    bool appendWith(Write write);
     Show& show_;
     uint32_t added_ = 0;
     bool refused_ = false;

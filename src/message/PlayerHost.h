@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/TColor.h"
@@ -25,6 +26,20 @@ struct PlayerFrame16 {
 void framePixels16(const PlayerFrame16& frame, int signWidth, int signHeight, int planeCount,
                    std::span<uint8_t> out);
 
+// One shown frame of the 32..96-row player: W x H colours (red in bits 0..7), pixel (x, y) at
+// y x W + x, column 0 the sign's left-most.
+struct PlayerFrame32 {
+    int width = 0, height = 0;
+    std::vector<TColor> pixels;
+    TColor at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const PlayerFrame32&) const = default;
+};
+
+// Writes a frame's pixel bytes as the 16-row writer does: plane p of pixel (x, y) at
+// p x W x H + x x H + y, red, green and blue as the show has planes.
+void framePixels32(const PlayerFrame32& frame, int signWidth, int signHeight, int planeCount,
+                   std::span<uint8_t> out);
+
 class PlayerHost {
 public:
     virtual ~PlayerHost() = default;
@@ -36,6 +51,13 @@ public:
     virtual void present(const PlayerFrame16& frame) = 0;
     // Keeps a frame (Apply); false when it did not fit, which ends the capture.
     virtual bool capture(const PlayerFrame16& frame) = 0;
+    // The 32..96-row player's frames; a host that serves only the 16-row player shows nothing and
+    // keeps nothing.
+    virtual void present(const PlayerFrame32& frame) { (void)frame; }
+    virtual bool capture(const PlayerFrame32& frame) {
+        (void)frame;
+        return false;
+    }
     // The editor's preview strip: 581 x 32 colours, row by row.
     virtual void presentPreview(std::span<const TColor> pixels) { (void)pixels; }
     virtual Clock& clock() = 0;
