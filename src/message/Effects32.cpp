@@ -41,7 +41,7 @@ struct Effects32 {
     // ---- text feeders (Move, Text Right / Left) ----
     struct Glyph {
         uint8_t code;
-        Attribute32 attr;
+        PlayerAttribute32 attr;
         int persian, english;
     };
     // Glyphs of the display-order text, in order.

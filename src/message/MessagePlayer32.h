@@ -27,8 +27,8 @@ constexpr uint8_t kRecordLead32 = 254, kEndByte32 = 255, kSkipMessage32 = 253;
 
 // The attribute record in force: 254, size byte (low 2 bits the text size), font byte, colour
 // type, invert flags (bit 7 Color1, bit 6 Color2), 0, 0.
-using Attribute32 = std::array<uint8_t, 7>;
-constexpr Attribute32 kDefaultAttribute32{254, 0, 0, 0, 0, 0, 0};
+using PlayerAttribute32 = std::array<uint8_t, 7>;
+constexpr PlayerAttribute32 kDefaultPlayerAttribute32{254, 0, 0, 0, 0, 0, 0};
 
 // A pair of planes of (H / 8) x W band bytes.
 struct Planes32 {
@@ -55,8 +55,8 @@ struct WorkArea32 {
 
 // The layout's stores; they persist across lines, items and plays.
 struct LayoutState32 {
-    Attribute32 attribute = kDefaultAttribute32;  // the player attribute
-    Attribute32 carried = kDefaultAttribute32;    // in force at the end of the last placed line
+    PlayerAttribute32 attribute = kDefaultPlayerAttribute32;  // the player attribute
+    PlayerAttribute32 carried = kDefaultPlayerAttribute32;    // in force at the end of the last placed line
     std::array<uint8_t, kMessageText32Bytes + 8> text{};   // the message, a space and 255
     std::array<uint8_t, kMessageText32Bytes + 16> order{};  // reading order
     int textLength = 0;

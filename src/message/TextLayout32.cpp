@@ -344,10 +344,10 @@ void MessagePlayer32::LayoutLine32() {
     std::vector<int> source;  // text position of each line byte (-1 for the carried record)
     int pos = s.textPosition;
     const int orderSize = static_cast<int>(s.order.size());
-    Attribute32 inForce = s.attribute;
+    PlayerAttribute32 inForce = s.attribute;
     uint8_t fontIndex = 0;
-    auto takeRecord = [&](const Attribute32& r, int from) {
-        Attribute32 copy = r;
+    auto takeRecord = [&](const PlayerAttribute32& r, int from) {
+        PlayerAttribute32 copy = r;
         fontIndex = static_cast<uint8_t>(resolveFont32(r[2], random));
         copy[2] = fontIndex;
         for (int k = 0; k < 7; ++k) {
@@ -360,7 +360,7 @@ void MessagePlayer32::LayoutLine32() {
     if (pos >= orderSize || s.order[pos] != kRecordLead32) takeRecord(s.carried, -1);
     int width = 0, spaces = 0, lastSpace = -1;
     bool endedAtEnd = false;
-    Attribute32 lastTaken = s.carried;
+    PlayerAttribute32 lastTaken = s.carried;
     while (true) {
         if (pos >= orderSize || pos >= s.textLength + 8) {
             endedAtEnd = true;
@@ -373,7 +373,7 @@ void MessagePlayer32::LayoutLine32() {
             break;
         }
         if (b == kRecordLead32) {
-            Attribute32 r{};
+            PlayerAttribute32 r{};
             for (int k = 0; k < 7; ++k) r[k] = pos + k < orderSize ? s.order[pos + k] : 0;
             takeRecord(r, pos);
             pos += 7;
