@@ -25,6 +25,8 @@
 #include "message/forms/MainForm16.h"
 #include "message/forms/ImageModeEditor32.h"
 #include "message/forms/KeyboardForm.h"
+#include "message/forms/Demo32Form.h"
+#include "message/forms/MessageTextEdit.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
 #include "effects/forms/TransitionEffectForm.h"
@@ -85,6 +87,7 @@ struct Forms::Rest {
     std::unique_ptr<TFkey> key;
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFAddText32> addText32;
+    std::unique_ptr<TFDemo32> demo32;
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
@@ -210,6 +213,12 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TGraphic32
 
     // TFDemo32
+    r.demo32 = std::make_unique<TFDemo32>(state.message, state.show, prompts);
+    r.demo32->refreshShow = [&m] { m.refresh(MainForm::RefreshStart::SelectFrame, true, true); };
+    r.demo32->refocusEditor = [&r] {
+        if (r.mainForm32->rEdit()->isEnabled()) r.mainForm32->rEdit()->setFocus();
+    };
+    r.mainForm32->playerHasActiveControl = [&r] { return r.demo32->isActiveWindow(); };
 
     // TFAddText32
     r.addText32 = std::make_unique<TFAddText32>(state.message, &m);
