@@ -438,9 +438,10 @@ void MessagePlayer32::LayoutLine32() {
         if (endedAtEnd && (s.lineWidth < A || s.currentRow == 0)) s.textEnd = true;
         if (s.lineWidth > A) s.lineTooWide = true;
         s.textPosition = pos;
-    } else if (endedAtEnd) {
-        s.textPosition = pos;
-        s.textEnd = true;
+    } else {
+        // A line of records alone still moves on, so the text always comes to its end.
+        s.textPosition = std::max(s.textPosition, pos);
+        if (endedAtEnd) s.textEnd = true;
     }
     if (s.textPosition >= s.textLength) s.textEnd = true;
 }

@@ -2,6 +2,7 @@
 // recording host without a window.
 #include <gtest/gtest.h>
 
+#include "message/LedGraphics.h"
 #include "message/MessagePlayer32.h"
 #include "message/SolarDate.h"
 #include "message/PlayerCapture16.h"
@@ -342,6 +343,237 @@ TEST(Player32, ApplyAppendsWhatSimulateShowsInThePlanesTheShowHas) {
                 if (g.planeCount() > 2) ASSERT_EQ(rec[4096 + i], blueOf(last.at(x, y)));
             }
     }
+}
+
+}  // namespace
+}  // namespace ledshow
+
+namespace ledshow {
+namespace {
+
+// A player whose host asks to stop once `stopAfter` frames were shown.
+struct StoppingHost : RecordingHost {
+    int stopAfter = -1;
+    bool pump() override { return stopAfter >= 0 && static_cast<int>(shown.size()) >= stopAfter; }
+};
+
+TEST(Layout32, PlacementTable) {
+    struct Case {
+        int w, A, h, x1, x2;
+        int firstCol, firstBand;  // where line column w - 1 lands, and the band of line rows 8..15
+    };
+    const Case cases[] = {
+        {10, 48, 16, 8, 40, 8 + 19, 2},  // (48 - 10) / 2 = 19; a 16-row line fills bands 1..2 of its box
+        {11, 48, 16, 8, 40, 8 + 18, 2},  // an odd difference leaves the extra column on the right
+        {10, 48, 32, 8, 40, 8 + 19, 2},  // a 32-row line: rows 8..15 in the box's second band
+        {10, 48, 32, 8, 24, 8 + 19, 2},  // clipped in a 16-row area: rows 0..15 go to bands 1..2
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        MessagePlayer32 p(host);
+        p.setSign(64, 48, 1);
+        p.area = {c.x1, 8, c.x2, 8 + c.A};
+        p.layout.currentRow = c.x1;
+        p.layout.lineWidth = c.w;
+        p.layout.lineHeight = c.h;
+        for (int i = 0; i < c.w; ++i) p.layout.c1[i] = 0xFFFFFFFF;
+        EXPECT_TRUE(p.PlaceLine32());
+        const bool clipped = c.x2 - c.x1 < c.h;
+        const int band = clipped ? c.x1 / 8 + 1 : (c.h == 16 ? c.x1 / 8 : c.x1 / 8 + 1);
+        EXPECT_EQ(p.page.at(0, band, c.firstCol), 0xFF) << c.w << " " << c.h;
+        EXPECT_EQ(p.page.at(0, band, c.firstCol - 1), 0) << c.w;
+        EXPECT_EQ(p.page.at(0, band, c.firstCol + c.w - 1), 0xFF);
+        EXPECT_EQ(p.page.at(0, band, c.firstCol + c.w), 0);
+        EXPECT_EQ(p.layout.currentRow, c.x1 + c.h);
+        (void)c.firstBand;
+    }
+}
+
+TEST(Layout32, TextEndingHalfWayDownMovesByWholeBands) {
+    RecordingHost host;
+    MessagePlayer32 p(host);
+    p.setSign(64, 64, 1);
+    p.area = {0, 0, 64, 64};
+    p.page.at(0, 0, 5) = 0x81;
+    p.page.at(0, 1, 5) = 0x42;
+    p.layout.currentRow = 16;
+    p.CentrePage32();  // 2 bands used of 8: moved down (8 - 2) / 2 = 3 bands
+    EXPECT_EQ(p.page.at(0, 3, 5), 0x81);
+    EXPECT_EQ(p.page.at(0, 4, 5), 0x42);
+    EXPECT_EQ(p.page.at(0, 0, 5), 0);
+    EXPECT_EQ(p.page.at(0, 1, 5), 0);
+}
+
+TEST(Layout32, LineBreaks) {
+    // Latin words of measured widths in an area of A columns.
+    const LedTables32& t = ledTables32();
+    const int wA = MeasureGlyph32(t, kA, 0, 9, 1), wSpace = MeasureGlyph32(t, 0, 0, 9, 1);
+    struct Case {
+        int A;
+        std::vector<uint8_t> text;
+        int firstLineGlyphs;  // glyphs (spaces included) on the first line
+        bool tooWide;
+    };
+    std::vector<uint8_t> two = cat({rec(1, 10, 0), std::vector<uint8_t>(4, kA), {0}, std::vector<uint8_t>(4, kA)});
+    std::vector<uint8_t> longWord = cat({rec(1, 10, 0), std::vector<uint8_t>(12, kA), {0}});
+    const int Afit = 4 * wA + wSpace + 2;  // the first word and its space, not the second word
+    const Case cases[] = {
+        {Afit, two, 5, false},  // the last space stays on its line
+        {4 * wA + 4 * wA / 2, longWord, 13, true},  // one word: a single over-wide line
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        MessagePlayer32 p(host);
+        p.setSign(256, 32, 1);
+        p.loadBlock(block(c.text, {item(15)}));
+        p.LoadMessageText32();
+        p.ReorderText32();
+        p.area = {0, 0, 32, c.A};
+        p.layout.currentRow = 0;
+        p.LayoutLine32();
+        int glyphs = 0;
+        for (size_t k = 0; k < p.layout.line.size();) {
+            if (p.layout.line[k] == 254) k += 7;
+            else ++glyphs, ++k;
+        }
+        EXPECT_EQ(glyphs, c.firstLineGlyphs) << c.A;
+        EXPECT_EQ(p.layout.lineTooWide, c.tooWide) << c.A;
+    }
+}
+
+TEST(Player32, LongTextCyclesItsItemsAndTimeTurnsRandom) {
+    std::vector<uint8_t> text = rec(1, 2, 0);
+    for (int i = 0; i < 40; ++i) text.insert(text.end(), {10, 11, 12, 0});
+    PlayerRun r(64, 32);
+    r.host.clk.local = {2025, 3, 21, 9, 5, 7, 6};
+    r.host.rnd.values = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // Random takes code 1 (Roll Down)
+    r.play(block(text, {item(68, 0, 0, 0, 32, 64), item(15, 0, 0, 0, 32, 64)}), true);
+    // Time once (six frames), then Wipe Left pages of 64 frames and Roll Down pages of 32.
+    EXPECT_GE(r.host.captured.size(), 6u + 64 + 32 + 64);
+    EXPECT_TRUE(r.player.done);
+}
+
+TEST(Player32, AStopAfterFrameKBlanksAndEnds) {
+    StoppingHost host;
+    host.stopAfter = 5;
+    MessagePlayer32 p(host);
+    p.setSign(64, 32, 1);
+    p.loadBlock(block(kText, {item(16, 0, 0, 0, 32, 64)}, 0));
+    p.PlayMessageBlock32();
+    ASSERT_EQ(host.shown.size(), 6u);  // five frames, then the blank one
+    for (uint32_t px : host.shown.back().pixels) ASSERT_EQ(px, 0u);
+    EXPECT_TRUE(p.done);
+    EXPECT_TRUE(p.stop);
+}
+
+TEST(Player32, WorkedEffects) {
+    // Graph Center: 5F frames, the area as it was afterwards.
+    {
+        RecordingHost h;
+        MessagePlayer32 p(h);
+        p.setSign(64, 32, 1);
+        p.area = {0, 0, 32, 64};
+        p.graphic = 1;
+        p.capture = true;
+        for (int c = 0; c < 64; ++c) p.work.at(0, 1, c) = static_cast<uint8_t>(c);
+        const Planes32 before = p.work;
+        p.Dispatch32(79);
+        const GraphicFrames g = expandGraphic(graphicRecord32(ledTables32().colourGraphics, 1), true);
+        EXPECT_EQ(static_cast<int>(h.shown.size()), 5 * g.frames);
+        EXPECT_EQ(p.work, before);
+    }
+    // Rotate Middle with end bits 0: 0..180 then 180..5 (37 + 36 frames).
+    {
+        EXPECT_EQ(framesOf(27, 64, 32, {0, 0, 32, 64}, 0), 37 + 36);
+        // Rotate Left 0..180 shows 90 twice.
+        EXPECT_EQ(framesOf(26, 64, 32, {0, 0, 32, 64}, 0), 37 + 1);
+    }
+    // Scroll 80: W + w frames, the sign dark at the end.
+    {
+        RecordingHost h;
+        MessagePlayer32 p(h);
+        p.setSign(64, 32, 1);
+        p.area = {0, 0, 32, 64};
+        p.layout.lineWidth = 20;
+        for (int i = 0; i < 20; ++i) p.layout.c1[i] = 0xFFFF00;
+        p.Dispatch32(80);
+        EXPECT_EQ(static_cast<int>(h.shown.size()), 64 + 20);
+        for (uint32_t px : h.shown.back().pixels) ASSERT_EQ(px, 0u);
+        const size_t n = h.shown.size();
+        p.Dispatch32(81);
+        EXPECT_EQ(h.shown.size() - n, 64u + 20u);
+    }
+}
+
+TEST(Player32, MoveLeftFeedsEachWordLastGlyphFirst) {
+    // Two glyphs and a space: the space enters first, then g2, then g1, each left-most column first.
+    const uint8_t g1 = 10, g2 = 20;
+    PlayerRun r(64, 32);
+    r.play(block(cat({rec(1, 2, 0), {g1, g2, 0}}), {item(66, 0, 0, 0, 32, 64)}), false);
+    const LedTables32& t = ledTables32();
+    const int w1 = MeasureGlyph32(t, g1, 2, 8, 1), w2 = MeasureGlyph32(t, g2, 2, 8, 1);
+    const int wS = MeasureGlyph32(t, 0, 2, 8, 1);
+    // After the space, g2 and g1 have entered, column 63 holds g1's right-most column and the
+    // columns left of it g1 then g2.
+    const PlayerFrame32& f = r.host.shown[wS + w2 + w1 - 1];
+    GlyphBuffer32 b1, b2;
+    FetchGlyph32(t, g1, 2, 8, 1, b1);
+    FetchGlyph32(t, g2, 2, 8, 1, b2);
+    auto column = [&](int x) {
+        uint32_t v = 0;
+        for (int y = 0; y < 32; ++y) v |= (f.at(x, y) != 0 ? 1u : 0u) << y;
+        return v;
+    };
+    for (int j = 0; j < w1; ++j) EXPECT_EQ(column(63 - j), b1.columns[j] & 0x00FFFF00u) << j;
+    for (int j = 0; j < w2; ++j) EXPECT_EQ(column(63 - w1 - j), b2.columns[j] & 0x00FFFF00u) << j;
+}
+
+TEST(Player32, TimeCellsAt090507) {
+    for (int A : {64, 48}) {
+        PlayerRun r(64, 32);
+        r.host.clk.local = {2025, 3, 21, 9, 5, 7, 6};
+        r.play(block(kText, {item(68, 0, 0, 0, 32, A == 64 ? 0 : A)}), true);
+        ASSERT_GE(r.host.captured.size(), 1u);
+        const PlayerFrame32& f = r.host.captured[0];
+        // Expected line: cells from the right end, each digit at its cell's start.
+        const LedTables32& t = ledTables32();
+        std::vector<std::pair<uint8_t, int>> cells;
+        if (A >= 61) cells = {{156, 9}, {159, 9}, {175, 3}};
+        for (auto c : std::vector<std::pair<uint8_t, int>>{{154, 9}, {159, 9}, {175, 3}, {158, 9}, {159, 9}})
+            cells.push_back(c);
+        std::vector<uint32_t> line;
+        for (auto [code, width] : cells) {
+            GlyphBuffer32 g;
+            FetchGlyph32(t, code, 0, 9, 0, g);
+            for (int j = 0; j < width; ++j) line.push_back(j < g.count ? g.columns[j] : 0);
+        }
+        const int w = static_cast<int>(line.size());
+        EXPECT_EQ(w, A >= 61 ? 60 : 39);
+        const int F = (A - w) / 2;
+        for (int i = 0; i < w; ++i) {
+            uint32_t v = 0;
+            for (int y = 0; y < 16; ++y) v |= (f.at(F + i, y) != 0 ? 1u : 0u) << (y + 8);
+            EXPECT_EQ(v, line[w - 1 - i] & 0x00FFFF00u) << "A " << A << " column " << F + i;
+        }
+    }
+}
+
+TEST(Player32, DateDrawsSundaysNameAndTheFullSolarYear) {
+    PlayerRun r(256, 32);
+    r.host.clk.local = {2025, 3, 23, 10, 0, 0, 1};  // a Sunday, 3 Farvardin 1404
+    r.player.area = {0, 0, 32, 256};
+    r.player.capture = true;
+    r.player.Dispatch32(69);
+    const LayoutState32& s = r.player.layout;
+    const LedTables32& t = ledTables32();
+    int expected = 0;
+    for (uint8_t c : {0, 66, 51, 27, 59, 4, 64, 0}) expected += MeasureGlyph32(t, c, 0, 8, 1);
+    expected += 5;
+    for (uint8_t c : {76, 96, 72, 96, 75, 81, 75, 72}) expected += MeasureGlyph32(t, c, 0, 8, 1);  // 3/1/1404
+    EXPECT_EQ(s.lineWidth, expected);
+    // The name starts with a space: its first four line columns are dark.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.c1[i], 0u);
+    EXPECT_EQ(static_cast<int>(r.host.captured.size()), 256 + expected);
 }
 
 }  // namespace
