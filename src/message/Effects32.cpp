@@ -44,6 +44,14 @@ struct Effects32 {
         PlayerAttribute32 attr;
         int persian, english;
     };
+    // A record becomes the player attribute, its font resolved.
+    template <typename Bytes>
+    void takeRecord(const Bytes& bytes, int at, int end) {
+        for (int q = 0; q < 7; ++q) s.attribute[q] = at + q < end ? bytes[at + q] : 0;
+        const int f = resolveFont32(s.attribute[2], p.host_.random());
+        if (f <= 7) s.persianFont = f;
+        else s.englishFont = f;
+    }
     // Glyphs of the display-order text, in order.
     std::vector<Glyph> displayGlyphs() {
         std::vector<Glyph> out;
@@ -51,10 +59,7 @@ struct Effects32 {
             const uint8_t b = s.text[i];
             if (b == kEndByte32) break;
             if (b == kRecordLead32) {
-                for (int q = 0; q < 7; ++q) s.attribute[q] = s.text[std::min(i + q, s.textLength)];
-                const int f = resolveFont32(s.attribute[2], p.host_.random());
-                if (f <= 7) s.persianFont = f;
-                else s.englishFont = f;
+                takeRecord(s.text, i, s.textLength + 1);
                 i += 7;
                 continue;
             }
@@ -71,10 +76,7 @@ struct Effects32 {
             const uint8_t b = s.order[i];
             if (b == kEndByte32) break;
             if (b == kRecordLead32) {
-                for (int q = 0; q < 7; ++q) s.attribute[q] = i + q < n ? s.order[i + q] : 0;
-                const int f = resolveFont32(s.attribute[2], p.host_.random());
-                if (f <= 7) s.persianFont = f;
-                else s.englishFont = f;
+                takeRecord(s.order, i, n);
                 i += 7;
                 continue;
             }
