@@ -84,6 +84,8 @@ void resetEditor16(Editor16State& e) {
     e.current = e.lastWritten = Attribute16{10, 0};
     e.savedPersianFont = 0;
     e.savedEnglishFont = 10;
+    e.model = {};
+    e.stream = e.display = {kEndMarker};
 }
 
 void resetEditor32(Editor32State& e) {
@@ -91,6 +93,14 @@ void resetEditor32(Editor32State& e) {
     e.current = e.lastWritten = Attribute32{1, 9, 0, 0};
     e.savedPersianFont = 0;
     e.savedEnglishFont = 9;
+    // ResetEditor32: an empty message still carries its record, in both buffers.
+    e.model = {};
+    e.model.marks.push_back({0, false, 0, e.current});
+    e.stream.clear();
+    Format32::write(e.stream, e.current);
+    e.stream.push_back(kEndMarker);
+    e.display = e.stream;
+    e.imageMode = false;
 }
 
 int currentFontIndex(const Editor16State& e) { return e.current.fontByte & 0x3F; }

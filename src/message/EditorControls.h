@@ -36,7 +36,8 @@ SelectorPresets selectorPresets(int colorMode);
 // Status bar panel 2 of the 16-row editor, "(16*128) 3 Color" or "(16*128) One Color".
 std::string signStatusText(int height, int width, int colorMode);
 
-// The show handler's reset of the message and script (English mode, font 10 / 9).
+// The show handler's reset of the message and script (English mode, font 10 / 9): the 16-row
+// stream becomes 255, the 32-row one (ResetEditor32) 254, 1, 9, 0, 0, 0, 0, 255.
 void resetEditor16(Editor16State& e);
 void resetEditor32(Editor32State& e);
 

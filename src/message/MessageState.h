@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "message/GlyphCodes.h"
+#include "message/MessageModel.h"
 #include "platform/TColor.h"
 
 namespace ledshow {
@@ -43,28 +44,22 @@ struct MessageEditorState {
     int length() const { return static_cast<int>(text.size()); }
 };
 
-struct Attribute16 {
-    uint8_t fontByte = 10;  // bits 0..5 font index, bit 6 "Invert Color 2", bit 7 "Invert Color 1"
-    uint8_t colourType = 0;
-    bool operator==(const Attribute16&) const = default;
-};
-
-struct Attribute32 {
-    uint8_t size = 1;  // bits 0..3 the text size index (12, 16, 24, 32 rows)
-    uint8_t font = 9;
-    uint8_t colourType = 0;
-    uint8_t invert = 0;  // bit 6 "Invert Color 2", bit 7 "Invert Color1"
-    bool operator==(const Attribute32&) const = default;
-};
-
 struct Editor16State : MessageEditorState {
     Attribute16 current, lastWritten;
     uint8_t savedPersianFont = 0, savedEnglishFont = 10;  // whole font bytes
+    // The message: the text with its records, the logical stream and its display-order copy (or
+    // the window-font record built by Enter on the window-fonts tab).
+    MessageModel16 model;
+    std::vector<uint8_t> stream{kEndMarker}, display{kEndMarker};
 };
 
 struct Editor32State : MessageEditorState {
     Attribute32 current, lastWritten;
     uint8_t savedPersianFont = 0, savedEnglishFont = 9;
+    // The message as in the 16-row family; in image mode the stream is the image record.
+    MessageModel32 model;
+    std::vector<uint8_t> stream{kEndMarker}, display{kEndMarker};
+    bool imageMode = false;  // CBimage: Enter sends the drawing as an image record
 };
 
 struct MessageState {
