@@ -1,7 +1,12 @@
 #pragma once
 // "Orvin Talem" for signs 16 rows high: the message text with its attribute controls, the preview
 // strip, the item grid and the window-fonts tab.
+#include <QImage>
+
+#include "message/WindowFont.h"
 #include "message/forms/MessageEditorForm.h"
+
+class QSpinBox;
 
 namespace ledshow {
 
@@ -20,15 +25,53 @@ public:
     void sbCalendarClick();
     QToolButton* sbCalendar() const { return sbCalendar_; }
 
+    // The graphic picker's OK for an inline symbol (pending edit 22).
+    void insertSymbol(int symbol);
+
+    // Window-font mode.
+    bool windowFontsActive() const;
+    void renderWindowFont16();
+    void seShiftChange(int value);
+    void sbmpClick();
+    void buildWindowFontRecord16();
+    const WindowFontColumns& windowFontColumns() const { return columns_; }
+    const Picture& strip() const { return strip_; }
+
+    QToolButton* sBmp() const { return sBmp_; }
+    QSpinBox* eFontSize() const { return eFontSize_; }
+    QComboBox* cFontStyle() const { return cFontStyle_; }
+    QCheckBox* cbUnderline() const { return cbUnderline_; }
+    QSpinBox* seShift() const { return seShift_; }
+    QComboBox* cbFontColor() const { return cbFontColor_; }
+    QCheckBox* cFontRed() const { return cFontRed_; }
+
 protected:
     void colorChosen(int selector) override;
     int colorMode() const override { return message_.sign16ColorMode; }
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool streamFollowsText() const override;
+    void encodeTextEdit(int position, const QString& removed, const QString& inserted) override;
+    void caretQuery() override;
+    void enterPressed() override;
 
 private:
+    void buildWindowFontsTab();
+    Picture drawStripText(int shift) const;
+    void columnsFromPreview16();
+    void setWindowFontControlsEnabled(bool on);
+
     class QLabel* status_ = nullptr;
     QToolButton* sbCalendar_ = nullptr;
     TFkey* keyboard_ = nullptr;
+    QToolButton* sBmp_ = nullptr;
+    QSpinBox *eFontSize_ = nullptr, *seShift_ = nullptr;
+    QComboBox *cFontStyle_ = nullptr, *cbFontColor_ = nullptr;
+    QCheckBox *cbUnderline_ = nullptr, *cFontRed_ = nullptr;
+    Picture strip_{kStripWidth16, kStripHeight16};
+    WindowFontColumns columns_;
+    int shift_ = 0;
 };
 
 }  // namespace ledshow

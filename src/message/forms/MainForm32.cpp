@@ -82,7 +82,16 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     outer->addLayout(buttonRow());
     outer->addWidget(imageMode_->statusBar());
     bCancel_->setObjectName("BCancel");
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->addWidget(roomLabel_, 1);
+    outer->addWidget(statusBar_);
     setFixedSize(800, 450);
+
+    // Window-font mode is the 16-row editor's: this tab snaps back at once (PCFontChange).
+    connect(pcFont_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 0) pcFont_->setCurrentIndex(0);
+    });
 
     // Leaving the application stops this editor's running previews.
     deactivation_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -109,6 +118,44 @@ void TMainForm32::formShow() {
         cSize_->setCurrentIndex(e_.current.size & 0x0F);
     }
     scrollBox_->hide();
+    showRoom(QString::fromStdString(messageRoom32(e_.stream).text()));
+}
+
+void TMainForm32::encodeTextEdit(int position, const QString& removed, const QString& inserted) {
+    encode(MessageEdit::text(position, static_cast<int>(removed.size()), cp1256::fromUtf16(inserted.toStdU16String())),
+           streamFollowsText());
+    enableRunButtons();
+}
+
+void TMainForm32::enableRunButtons() {
+    const bool on = e_.itemCount > 0 && (!e_.text.empty() || e_.imageMode);
+    sbDemo32_->setEnabled(on);
+    bOk_->setEnabled(on);
+}
+
+void TMainForm32::caretQuery() {
+    showAttributeAtCaret32(e_);
+    showAttribute(e_.current.colourType, e_.current.invert);
+    {
+        const QSignalBlocker block(cSize_);
+        cSize_->setCurrentIndex(e_.current.size & 0x0F);
+    }
+    showScript();
+}
+
+void TMainForm32::enterPressed() {
+    if (!e_.imageMode) {
+        encode(MessageEdit{}, true);
+        return;
+    }
+    const std::optional<std::vector<uint8_t>> record =
+        buildImageRecord32(message_.ledCells32, message_.sign32Width, message_.sign32Height,
+                           static_cast<uint8_t>(message_.sign32ColorMode));
+    if (!record) {
+        showRoom("Nothing is drawn: the image record needs at least one lit cell.");
+        return;
+    }
+    e_.stream = e_.display = *record;
 }
 
 void TMainForm32::showEvent(QShowEvent* e) {

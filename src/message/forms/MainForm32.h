@@ -43,7 +43,14 @@ protected:
     int colorMode() const override { return signColorMode_(); }
     void showEvent(QShowEvent* e) override;
 
+    bool streamFollowsText() const override { return !e_.imageMode; }
+    void encodeTextEdit(int position, const QString& removed, const QString& inserted) override;
+    void caretQuery() override;
+    void enterPressed() override;
+
 private:
+    // Simulate and Apply need effect items and a message (or a drawing in image mode).
+    void enableRunButtons();
     std::function<int()> signColorMode_;
     QComboBox* cSize_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;

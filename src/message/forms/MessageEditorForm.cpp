@@ -1,5 +1,6 @@
 #include "message/forms/MessageEditorForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -13,6 +14,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,12 +56,26 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     connect(rEdit_, &MessageTextEdit::edited, this, &MessageEditorForm::textEdited);
     connect(rEdit_, &MessageTextEdit::caretMoved, this, [this](int caret) {
         editor_.caret = caret;
+        // A caret moved by typing keeps the attribute the controls show; only a move of its own
+        // shows the attribute under the caret.
+        const bool byEdit = caretFollowsEdit_ || cp1256::fromUtf16(rEdit_->text().toStdU16String()) != editor_.text;
+        if (!byEdit) caretQuery();
         if (hooks.caretMoved) hooks.caretMoved(caret);
     });
+    rEdit_->admission = [this](int position, const QString& removed, const QString& inserted) {
+        return admitEdit(position, removed, inserted);
+    };
+    connect(rEdit_, &MessageTextEdit::full, this, [this](const QString& why) {
+        QApplication::beep();
+        showRoom(why);
+    });
+    roomLabel_ = new QLabel(this);
+    roomLabel_->setObjectName("RoomLeft");
     connect(rEdit_, &MessageTextEdit::keyDown, this, [this](int key) {
         if (hooks.keyDown) hooks.keyDown(key);
     });
     connect(rEdit_, &MessageTextEdit::committed, this, [this] {
+        enterPressed();
         if (hooks.enterPressed) hooks.enterPressed();
     });
     connect(rEdit_, &MessageTextEdit::refused, this,
@@ -228,6 +244,7 @@ void MessageEditorForm::showCommon(const char* const* fontNames, int fontCount) 
 void MessageEditorForm::applyTail() {
     if (attributeChangeReencodes(editor_)) {
         editor_.text = cp1256::fromUtf16(rEdit_->text().toStdU16String());
+        encodeAttributeChange();
         if (hooks.reencode) hooks.reencode();
     }
     rEdit_->setFocus();
@@ -301,8 +318,14 @@ void MessageEditorForm::followTypedScript(const QString& inserted) {
 void MessageEditorForm::textEdited(int position, const QString& removed, const QString& inserted) {
     editor_.text = cp1256::fromUtf16(rEdit_->text().toStdU16String());
     editor_.caret = rEdit_->cursorPosition();
+    caretFollowsEdit_ = true;
+    QTimer::singleShot(0, this, [this] { caretFollowsEdit_ = false; });
+    encodeTextEdit(position, removed, inserted);
     if (hooks.textEdited) hooks.textEdited(position, removed, inserted);
 }
+
+void MessageEditorForm::showRoom(const QString& text) { roomLabel_->setText(text); }
+QString MessageEditorForm::roomText() const { return roomLabel_->text(); }
 
 void MessageEditorForm::centreOnDesktop() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "message/EditorControls.h"
+#include "message/MessageEncoder.h"
 #include "message/MessageState.h"
+#include "platform/Cp1256.h"
 #include "platform/Prompts.h"
 
 class QCheckBox;
@@ -75,6 +77,7 @@ public:
     QTabWidget* pcFont() const { return pcFont_; }
     QPushButton* bOk() const { return bOk_; }
     QPushButton* bCancel() const { return bCancel_; }
+    QString roomText() const;
 
 protected:
     // The family's own attribute and script rules.
@@ -87,6 +90,15 @@ protected:
     virtual void setInvertState(uint8_t bit, bool on) = 0;
     virtual void colorChosen(int selector) = 0;
     virtual int colorMode() const = 0;
+    // The family's message: a change of the text box (refused beforehand when it would not fit),
+    // the controls' change on the word under the caret, a caret move, Enter.
+    virtual QString admitEdit(int position, const QString& removed, const QString& inserted) = 0;
+    virtual void encodeTextEdit(int position, const QString& removed, const QString& inserted) = 0;
+    virtual void encodeAttributeChange() = 0;
+    virtual void caretQuery() = 0;
+    virtual void enterPressed() = 0;
+    // The room left in the status bar, or why an input was refused.
+    void showRoom(const QString& text);
 
     // Builds the shared controls; the family lays them out in its window.
     void buildControls(const QString& invertColor1Caption, int previewWidth);
@@ -123,7 +135,9 @@ protected:
     QWidget* signFontsTab_ = nullptr;
     QPushButton *bOk_ = nullptr, *bCancel_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
+    QLabel* roomLabel_ = nullptr;
     bool settingControls_ = false;  // the editor itself sets the boxes: their handlers stay quiet
+    bool caretFollowsEdit_ = false;  // the caret moves because the text changed
 
 private:
     void textEdited(int position, const QString& removed, const QString& inserted);
@@ -146,7 +160,31 @@ protected:
     void setColourTypeState(int group, int typeIndex) override { chooseColourType(e_, group, typeIndex); }
     void setInvertState(uint8_t bit, bool on) override { setInvert(e_, bit, on); }
 
+    static constexpr bool kRows16 = std::is_same_v<State, Editor16State>;
+    MessageRoom encode(const MessageEdit& edit, bool writeStream) {
+        MessageRoom room;
+        if constexpr (kRows16) room = encodeMessage16(e_, edit, writeStream);
+        else room = encodeMessage32(e_, edit, writeStream);
+        room_ = room;
+        showRoom(QString::fromStdString(room.text()));
+        return room;
+    }
+    QString admitEdit(int position, const QString& removed, const QString& inserted) override {
+        const MessageEdit edit =
+            MessageEdit::text(position, static_cast<int>(removed.size()), cp1256::fromUtf16(inserted.toStdU16String()));
+        MessageRoom after;
+        if constexpr (kRows16) after = roomAfter16(e_, edit);
+        else after = roomAfter32(e_, edit);
+        if (after.fits()) return {};
+        return QString::fromStdString("That input does not fit in what the player holds and was not taken. " +
+                                      room_.text());
+    }
+    void encodeAttributeChange() override { encode(MessageEdit::attribute(), streamFollowsText()); }
+    // Whether the stream buffers follow the text (not in window-font, animation or image mode).
+    virtual bool streamFollowsText() const = 0;
+
     State& e_;
+    MessageRoom room_{};
 };
 
 }  // namespace ledshow

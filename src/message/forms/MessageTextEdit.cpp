@@ -91,6 +91,13 @@ int MessageTextEdit::validateChange(QString& input, int& pos) {
                           pending_.removed == c.removed;
         if (!same && !kept.isEmpty()) emit aboutToInsert(kept);
     }
+    if (admission) {
+        const QString why = admission(c.position, c.removed, c.inserted);
+        if (!why.isEmpty()) {
+            QTimer::singleShot(0, this, [this, why] { emit full(why); });
+            return QValidator::Invalid;
+        }
+    }
     pending_ = c;
     hasPending_ = true;
     return QValidator::Acceptable;

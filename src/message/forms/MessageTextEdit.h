@@ -5,6 +5,7 @@
 // code page's characters, without diacritics; a paste or key with any other character is refused
 // whole and the refusal names it, and a paste of anything but text is refused.
 #include <QLineEdit>
+#include <functional>
 #include <QString>
 
 namespace ledshow {
@@ -17,6 +18,9 @@ public:
     void clearSilently();
     // Pastes the clipboard through the filter, refusing what is not text.
     void pasteChecked();
+    // Asked before a change is made (position, removed, inserted): an empty answer lets it in, any
+    // other text refuses it whole and is reported by full().
+    std::function<QString(int, const QString&, const QString&)> admission;
 
 signals:
     // Before an insertion is made: the filtered text about to go in (the script follower's cue).
@@ -30,6 +34,8 @@ signals:
     void committed();
     // An insertion was refused; the text says why.
     void refused(const QString& message);
+    // A change was refused by the admission; the text says why.
+    void full(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -17,4 +17,14 @@ inline QImage toQImage(const Picture& p) {
     return img;
 }
 
+inline Picture fromQImage(const QImage& image) {
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    Picture p(img.width(), img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) p.set(x, y, fromArgb(row[x]));
+    }
+    return p;
+}
+
 }  // namespace ledshow
