@@ -233,7 +233,7 @@ TEST_F(MessageEditorsTest, AttributeControlsRefuseTheOtherScriptAndReencodeInsid
     EXPECT_EQ(state.message.rows16.current.colourType, 34);
     EXPECT_EQ(f16.cColourType()->currentText(), "Color2 With Color3 Shadow");
     EXPECT_EQ(reencodes, 1);
-    EXPECT_EQ(state.message.rows16.pendingEdit, kEditAttribute);
+    EXPECT_EQ(state.message.rows16.pendingEdit, kEditTypedAtEnd);  // taken by the re-encode
     f16.cRed()->setChecked(true);
     EXPECT_EQ(state.message.rows16.current.fontByte, 0x80 | 3);
     EXPECT_EQ(reencodes, 2);
