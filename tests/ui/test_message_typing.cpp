@@ -116,6 +116,18 @@ TEST_F(MessageTypingTest, InputPastThePlayersRoomIsRefusedWhole) {
     QTRY_VERIFY(f32.roomText().startsWith("That input does not fit"));
     EXPECT_EQ(e32.text.size(), 247u);
     EXPECT_EQ(e32.stream.size(), 7u + 247 + 1);
+
+    // Restyling one word of a full message would add a record: refused, the controls go back.
+    QApplication::processEvents();
+    e->setSelection(100, 1);
+    typeText(e, " ");
+    const Bytes full = e32.stream;
+    click(e, 50);
+    pickColourType(f32, 0, 1);
+    EXPECT_EQ(e32.stream, full);
+    EXPECT_EQ(f32.cColourType()->currentIndex(), 0);
+    EXPECT_EQ(e32.current.colourType, 0);
+    EXPECT_TRUE(f32.roomText().startsWith("That input does not fit"));
 }
 
 TEST_F(MessageTypingTest, ThirtyTwoRowsSizeOneWordAndSendTheDrawingInImageMode) {

@@ -192,7 +192,7 @@ void TMainForm16::enterPressed() {
 
 void TMainForm16::insertSymbol(int symbol) {
     e_.pendingEdit = kEditSymbol;
-    encode(MessageEdit::inlineSymbol(static_cast<uint8_t>(symbol)), streamFollowsText());
+    encodeIfItFits(MessageEdit::inlineSymbol(static_cast<uint8_t>(symbol)));
     rEdit_->setFocus();
 }
 

@@ -169,9 +169,8 @@ protected:
         showRoom(QString::fromStdString(room.text()));
         return room;
     }
-    QString admitEdit(int position, const QString& removed, const QString& inserted) override {
-        const MessageEdit edit =
-            MessageEdit::text(position, static_cast<int>(removed.size()), cp1256::fromUtf16(inserted.toStdU16String()));
+    // Why an edit cannot be taken, or nothing when it fits what the player holds.
+    QString refusal(const MessageEdit& edit) const {
         MessageRoom after;
         if constexpr (kRows16) after = roomAfter16(e_, edit);
         else after = roomAfter32(e_, edit);
@@ -179,7 +178,24 @@ protected:
         return QString::fromStdString("That input does not fit in what the player holds and was not taken. " +
                                       room_.text());
     }
-    void encodeAttributeChange() override { encode(MessageEdit::attribute(), streamFollowsText()); }
+    QString admitEdit(int position, const QString& removed, const QString& inserted) override {
+        return refusal(
+            MessageEdit::text(position, static_cast<int>(removed.size()), cp1256::fromUtf16(inserted.toStdU16String())));
+    }
+    // A restyle adds records: one the message has no room for is refused, and the controls show
+    // the word's attribute again.
+    bool encodeIfItFits(const MessageEdit& edit) {
+        const QString why = refusal(edit);
+        if (!why.isEmpty()) {
+            e_.pendingEdit = kEditTypedAtEnd;
+            showRoom(why);
+            caretQuery();
+            return false;
+        }
+        encode(edit, streamFollowsText());
+        return true;
+    }
+    void encodeAttributeChange() override { encodeIfItFits(MessageEdit::attribute()); }
     // Whether the stream buffers follow the text (not in window-font, animation or image mode).
     virtual bool streamFollowsText() const = 0;
 
