@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "message/LedFonts16.h"
+
 namespace ledshow {
 
 namespace {
@@ -79,42 +81,29 @@ std::string MessageRoom::text() const {
     return t;
 }
 
-// The 16-row LED font widths are not in this tree yet: every glyph counts its narrowest stored
-// width, 1 column, so the layout bound refuses only pages that surely overflow.
-int ledGlyphColumns16(int, uint8_t) { return 1; }
-int ledSymbolColumns16(uint8_t) { return 1; }
-
-bool glyphJoinsNext16(uint8_t code) {
-    static constexpr uint8_t kJoining[] = {4,  6,  8,  10, 12, 14, 16, 18, 25, 27, 29, 30, 32, 33, 35, 37,
-                                           39, 40, 43, 44, 47, 49, 51, 53, 55, 57, 59, 62, 63, 66, 70, 97};
-    return std::find(std::begin(kJoining), std::end(kJoining), code) != std::end(kJoining);
+// STUB until the committed 16-row LED font tables land (ledTables16() is declared, not yet
+// defined): with no glyph columns only spaces and symbols' blank columns count, so the layout
+// bound refuses only pages that surely overflow. Return ledTables16() here once it links.
+namespace {
+const LedTables16& widthTables16() {
+    static const LedTables16 none{};
+    return none;
 }
+}  // namespace
 
 int64_t pageColumns16(std::span<const uint8_t> s) {
-    if (s.size() >= 5 && s[0] == kAttributeMarker && Format16::isPictureRecord(s.data()))
-        return (s[3] | (s[4] << 8)) + 1;  // a window-font record's columns
-    int persianFont = 2, englishFont = 10, colourType = 0;
-    int64_t columns = 0;
+    int64_t columns = laidOutWidth16(widthTables16(), s);
+    if (s.size() >= 5 && s[0] == kAttributeMarker && Format16::isPictureRecord(s.data())) return columns;
+    // A bold contour may widen each glyph it draws by one column.
+    bool bold = false;
     for (size_t i = 0; i < s.size() && s[i] != kEndMarker;) {
         if (s[i] == kAttributeMarker && i + 3 <= s.size()) {
-            const int font = s[i + 1] & 0x3F;
-            (font > 9 ? englishFont : persianFont) = font;
-            colourType = s[i + 2];
+            bold = s[i + 2] >= 28 && s[i + 2] <= 33;
             i += 3;
-            continue;
+        } else {
+            if (bold) ++columns;
+            i += s[i] == kSymbolMarker ? 3 : 1;
         }
-        if (s[i] == kSymbolMarker && i + 3 <= s.size()) {
-            columns += ledSymbolColumns16(s[i + 1]) + 1;
-            i += 3;
-            continue;
-        }
-        const uint8_t c = s[i++];
-        if (c == kSpaceGlyph) {
-            columns += 4;
-            continue;
-        }
-        columns += ledGlyphColumns16(c <= kLastPersianGlyph ? persianFont : englishFont, c) + (glyphJoinsNext16(c) ? 0 : 1);
-        if (colourType >= 28 && colourType <= 33) ++columns;  // a bold contour may widen the glyph
     }
     return columns;
 }

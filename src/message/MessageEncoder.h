@@ -40,8 +40,8 @@ constexpr int64_t kStreamBytes16 = 65536;
 constexpr int64_t kLayoutColumns16 = 2000;
 constexpr int64_t kTextBytes32 = 254;
 
-// Columns the 16-row player lays the page out in: every glyph under its script's font with its
-// spacing column, 4 for a space, a symbol and its blank column.
+// Columns the 16-row player lays the page out in (the LED fonts' widths), with a column more for
+// each glyph a bold contour may widen.
 int64_t pageColumns16(std::span<const uint8_t> stream);
 MessageRoom messageRoom16(std::span<const uint8_t> stream);
 MessageRoom messageRoom32(std::span<const uint8_t> stream);
@@ -65,11 +65,5 @@ bool showAttributeAtCaret32(Editor32State& e);
 // byte per column (mono) or two (Color1 plane first). nullopt when nothing is drawn.
 std::optional<std::vector<uint8_t>> buildImageRecord32(std::span<const uint8_t> ledCells, int width, int height,
                                                        uint8_t colorFlag);
-
-// Glyph widths of the 16-row LED fonts, for the layout bound.
-int ledGlyphColumns16(int font, uint8_t code);
-int ledSymbolColumns16(uint8_t symbol);
-// Glyphs that join the next one on the sign lay out without a blank column behind them.
-bool glyphJoinsNext16(uint8_t code);
 
 }  // namespace ledshow
