@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "MessageSample.h"
 #include "message/EditorControls.h"
 #include "message/MessageEncoder.h"
 #include "platform/Cp1256.h"
@@ -15,12 +16,7 @@ using namespace ledshow;
 namespace {
 
 Editor16State sampleMessage() {
-    const std::u16string piece =
-        u"\u0633\u0644\u0627\u0645 \u062F\u0646\u06CC\u0627 Hello World \u06F1\u06F2\u06F3 "
-        u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 (LED sign) \u06A9\u062A\u0627\u0628 ";
-    std::u16string t;
-    while (t.size() < 10000) t += piece;
-    t.resize(10000);
+    const std::u16string& t = bench::messageSample();
     Editor16State e;
     resetEditor16(e);
     e.text = cp1256::fromUtf16(t);

@@ -328,8 +328,12 @@ void expectGlyphsUnderTheirScript(const Bytes& s, const std::string& where) {
             const uint8_t g = s[i++];
             ASSERT_GE(font, 0) << where;
             const bool english = font >= persianFontCount(Fmt::family);
-            if (isPersianGlyph(g)) ASSERT_FALSE(english) << where << " glyph " << int(g);
-            if (isLatinGlyph(g)) ASSERT_TRUE(english) << where << " glyph " << int(g);
+            if (isPersianGlyph(g)) {
+                ASSERT_FALSE(english) << where << " glyph " << int(g);
+            }
+            if (isLatinGlyph(g)) {
+                ASSERT_TRUE(english) << where << " glyph " << int(g);
+            }
         }
     }
 }
@@ -377,9 +381,11 @@ void randomScripts(uint32_t seed) {
                 while (wordStart > 0 && s.e.text[static_cast<size_t>(wordStart - 1)] != ' ') --wordStart;
                 while (wordEnd < n && s.e.text[static_cast<size_t>(wordEnd)] != ' ') ++wordEnd;
                 const std::vector<uint8_t> writers = glyphWriters(s.e.text);
-                for (int j = 0; j < n; ++j)
-                    if (writers[static_cast<size_t>(j)] && (j < wordStart - 1 || j > wordEnd))
+                for (int j = 0; j < n; ++j) {
+                    if (writers[static_cast<size_t>(j)] && (j < wordStart - 1 || j > wordEnd)) {
                         ASSERT_EQ(a0[j], a1[j]) << where << " char " << j;
+                    }
+                }
             }
             ASSERT_EQ(s.e.model.text, s.e.text) << where;
             expectGlyphsUnderTheirScript<Fmt>(s.e.stream, where);

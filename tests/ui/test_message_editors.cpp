@@ -27,24 +27,16 @@
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
+#include "support/Typing.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
 
 using namespace ledshow;
+using ledshow::test::typeText;
 
 namespace {
 
 const QString kSalam = QString::fromUtf8("سلام");
-
-// Keys as a keyboard layout delivers them: each character as the text of a key press.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c == ' ')
-            QTest::keyClick(w, Qt::Key_Space, Qt::NoModifier);
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 struct Edit {
     int position;

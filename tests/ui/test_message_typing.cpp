@@ -19,23 +19,17 @@
 #include "platform/Picture.h"
 #include "state/SharedState.h"
 #include "support/QtApp.h"
+#include "support/Typing.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
 
 using namespace ledshow;
+using ledshow::test::typeText;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c == ' ')
-            QTest::keyClick(w, Qt::Key_Space, Qt::NoModifier);
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 struct MessageTypingTest : ::testing::Test {
     QApplication& app = test::qtApp();

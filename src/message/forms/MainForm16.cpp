@@ -15,12 +15,13 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "message/EditorControls.h"
 #include "message/forms/KeyboardForm.h"
 #include "message/forms/MessageTextEdit.h"
 #include "platform/qt/PictureImage.h"
+#include "show/AddText.h"
+#include "show/forms/AddTextDialog.h"
 #include "show/forms/ColorSelectButton.h"
 
 namespace ledshow {
@@ -84,7 +85,7 @@ void TMainForm16::buildWindowFontsTab() {
     eFontSize_->setValue(16);
     cFontStyle_ = new QComboBox;
     cFontStyle_->setObjectName("CFontstyle");
-    cFontStyle_->addItems({"Regular", "Italic", "Bold", "Bold Italic"});
+    for (const char* style : kAddTextStyles) cFontStyle_->addItem(style);
     cbUnderline_ = new QCheckBox("&Underline");
     cbUnderline_->setObjectName("CBUnderline");
     auto* lShift = new QLabel("Shift:");
@@ -201,13 +202,9 @@ void TMainForm16::insertSymbol(int symbol) {
 Picture TMainForm16::drawStripText(int shift) const {
     QImage img(kStripWidth16, kStripHeight16, QImage::Format_RGB32);
     img.fill(Qt::black);
-    QFont f(cFontName_->currentText());
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(eFontSize_->value() * 96.0 / 72.0))));
-    f.setStyleStrategy(QFont::NoAntialias);
-    const int style = cFontStyle_->currentIndex();
-    f.setItalic(style == 1 || style == 3);
-    f.setBold(style >= 2);
-    f.setUnderline(cbUnderline_->isChecked());
+    // Unsmoothed, so every pixel is the text's red or the black behind it.
+    const QFont f = addTextFont(cFontName_->currentText(), eFontSize_->value(),
+                                addTextStyle(cFontStyle_->currentIndex(), cbUnderline_->isChecked(), false));
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, false);
     p.setFont(f);
