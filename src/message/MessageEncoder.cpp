@@ -81,18 +81,8 @@ std::string MessageRoom::text() const {
     return t;
 }
 
-// STUB until the committed 16-row LED font tables land (ledTables16() is declared, not yet
-// defined): with no glyph columns only spaces and symbols' blank columns count, so the layout
-// bound refuses only pages that surely overflow. Return ledTables16() here once it links.
-namespace {
-const LedTables16& widthTables16() {
-    static const LedTables16 none{};
-    return none;
-}
-}  // namespace
-
 int64_t pageColumns16(std::span<const uint8_t> s) {
-    int64_t columns = laidOutWidth16(widthTables16(), s);
+    int64_t columns = laidOutWidth16(s);
     if (s.size() >= 5 && s[0] == kAttributeMarker && Format16::isPictureRecord(s.data())) return columns;
     // A bold contour may widen each glyph it draws by one column.
     bool bold = false;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "message/EditorControls.h"
+#include "message/LedFonts16.h"
 #include "message/MessageEncoder.h"
 #include "platform/Cp1256.h"
 
@@ -211,6 +212,16 @@ TEST(MessageRoom, BoundsRefuseWhatThePlayerCannotTake) {
     EXPECT_EQ(fits.bytes, 65536 - (3 + 500 + 1));
     EXPECT_FALSE(roomAfter16(s.e, MessageEdit::text(0, 0, std::string(501, ' '))).fits());
     EXPECT_EQ(fits.text(), "Room left: 65,032 bytes, 0 columns");
+    // Letters take their LED font's width: as many "m" as the 2,000 columns hold, and no more.
+    const int m = glyphWidth16(ledTables16(), 136, kStartPersianFont16, 10);  // "m" in "Albertus(Eng)"
+    ASSERT_GT(m, 1);
+    EXPECT_TRUE(roomAfter16(s.e, MessageEdit::text(0, 0, std::string(2000 / m, 'm'))).fits());
+    EXPECT_EQ(roomAfter16(s.e, MessageEdit::text(0, 0, std::string(2000 / m, 'm'))).columns, 2000 % m);
+    EXPECT_FALSE(roomAfter16(s.e, MessageEdit::text(0, 0, std::string(2000 / m + 1, 'm'))).fits());
+    // A bold contour may widen every glyph by a column.
+    s.e.current.colourType = 28;
+    EXPECT_EQ(roomAfter16(s.e, MessageEdit::text(0, 0, std::string(100, 'm'))).columns, 2000 - 100 * (m + 1));
+    s.e.current.colourType = 0;
     // 32 rows: 254 bytes before the end marker, the record included.
     Session32 t;
     EXPECT_EQ(roomAfter32(t.e, MessageEdit::text(0, 0, std::string(247, 'a'))).bytes, 0);
