@@ -194,4 +194,13 @@ std::optional<std::vector<uint8_t>> buildImageRecord32(std::span<const uint8_t> 
     return out;
 }
 
+bool buildImageMessage32(MessageState& m) {
+    std::optional<std::vector<uint8_t>> record =
+        buildImageRecord32(m.ledCells32, m.sign32Width, m.sign32Height, static_cast<uint8_t>(m.sign32ColorMode));
+    if (!record) return false;
+    m.rows32.stream = *record;
+    m.rows32.display = std::move(*record);
+    return true;
+}
+
 }  // namespace ledshow

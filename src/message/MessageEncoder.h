@@ -65,5 +65,8 @@ bool showAttributeAtCaret32(Editor32State& e);
 // byte per column (mono) or two (Color1 plane first). nullopt when nothing is drawn.
 std::optional<std::vector<uint8_t>> buildImageRecord32(std::span<const uint8_t> ledCells, int width, int height,
                                                        uint8_t colorFlag);
+// The drawing of the module's image editor as the 32..96-row message (both buffers), for Enter,
+// Simulate and Apply in image mode; false, and the message as it was, when nothing is drawn.
+bool buildImageMessage32(MessageState& m);
 
 }  // namespace ledshow

@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "message/forms/MainForm16.h"
+#include "message/forms/ImageModeEditor32.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageTextEdit.h"
 #include "platform/Picture.h"
@@ -144,9 +145,15 @@ TEST_F(MessageTypingTest, ThirtyTwoRowsSizeOneWordAndSendTheDrawingInImageMode) 
     // Image mode: Enter sends the drawing; typing the marker text is only text.
     typeText(e, "<Image Mode>");
     EXPECT_EQ(state.message.ledCells32[5 * 256 + 13], 0);
+    // CBimage is image mode: with nothing drawn Enter keeps the message and says why.
+    f32.imageMode().cbImageClick(true);
+    EXPECT_TRUE(e32.imageMode);
+    const Bytes text = e32.stream;
+    emit e->committed();
+    EXPECT_EQ(e32.stream, text);
+    EXPECT_TRUE(f32.roomText().startsWith("Nothing is drawn"));
     state.message.ledCells32[5 * 256 + 13] = 1;
-    e32.imageMode = true;
-    QTest::keyClick(e, Qt::Key_Return);
+    emit e->committed();
     EXPECT_EQ(e32.stream, (Bytes{254, 128, 8, 5, 16, 6, 0, 32}));
     EXPECT_EQ(e32.display, e32.stream);
     EXPECT_EQ(state.message.ledCells32[5 * 256 + 13], 1);

@@ -70,13 +70,16 @@ TEST_F(KeyboardFormTest, ClickedKeysEditTheTextThroughItsEditPath) {
     click(kKeyLeft);
     click(kKeyDel);
     EXPECT_EQ(state.message.rows16.text, "v\xD3\x81");
-    EXPECT_EQ(state.message.rows16.pendingEdit, kEditDelete);
+    // The edit went through the re-encode, which takes the pending edit.
+    EXPECT_EQ(state.message.rows16.model.text, state.message.rows16.text);
+    EXPECT_EQ(state.message.rows16.pendingEdit, kEditTypedAtEnd);
     EXPECT_EQ(edits.back(), std::make_tuple(1, QString(" "), QString()));
     click(kKeyEnd);
     click(kKeyDel);
     click(kKeyBackspace);
     EXPECT_EQ(state.message.rows16.text, "v\xD3");
-    EXPECT_EQ(state.message.rows16.pendingEdit, kEditBackspace);
+    EXPECT_EQ(state.message.rows16.model.text, state.message.rows16.text);
+    EXPECT_EQ(state.message.rows16.stream, (std::vector<uint8_t>{254, 10, 0, 145, 254, 0, 0, 26, 255}));
     // A dead key types nothing.
     const size_t before = edits.size();
     click(15 + 10);  // '-' types; shift layer of tag 17 is dead

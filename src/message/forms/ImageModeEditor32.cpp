@@ -197,6 +197,8 @@ void ImageModeEditor32::enableTools(bool on) {
 }
 
 void ImageModeEditor32::cbImageClick(bool on) {
+    // Image mode is this box's state: Enter sends the drawing, the text no longer encodes.
+    message_.rows32.imageMode = on;
     {
         const QSignalBlocker block(cbImage_);
         cbImage_->setChecked(on);
@@ -345,6 +347,7 @@ void ImageModeEditor32::popupAt(int x, int y) {
 }
 
 void ImageModeEditor32::formShow() {
+    message_.rows32.imageMode = false;
     {
         const QSignalBlocker block(cbImage_);
         cbImage_->setChecked(false);

@@ -82,10 +82,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     outer->addLayout(buttonRow());
     outer->addWidget(imageMode_->statusBar());
     bCancel_->setObjectName("BCancel");
-    statusBar_ = new QStatusBar(this);
-    statusBar_->setSizeGripEnabled(false);
-    statusBar_->addWidget(roomLabel_, 1);
-    outer->addWidget(statusBar_);
+    imageMode_->statusBar()->addPermanentWidget(roomLabel_);
     setFixedSize(800, 450);
 
     // Window-font mode is the 16-row editor's: this tab snaps back at once (PCFontChange).
@@ -148,14 +145,7 @@ void TMainForm32::enterPressed() {
         encode(MessageEdit{}, true);
         return;
     }
-    const std::optional<std::vector<uint8_t>> record =
-        buildImageRecord32(message_.ledCells32, message_.sign32Width, message_.sign32Height,
-                           static_cast<uint8_t>(message_.sign32ColorMode));
-    if (!record) {
-        showRoom("Nothing is drawn: the image record needs at least one lit cell.");
-        return;
-    }
-    e_.stream = e_.display = *record;
+    if (!buildImageMessage32(message_)) showRoom("Nothing is drawn: the image record needs at least one lit cell.");
 }
 
 void TMainForm32::showEvent(QShowEvent* e) {
