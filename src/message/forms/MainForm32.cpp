@@ -121,6 +121,7 @@ void TMainForm32::formShow() {
 void TMainForm32::encodeTextEdit(int position, const QString& removed, const QString& inserted) {
     encode(MessageEdit::text(position, static_cast<int>(removed.size()), cp1256::fromUtf16(inserted.toStdU16String())),
            streamFollowsText());
+    if (e_.imageMode) showRoom({});  // the drawing is the message: the text's room says nothing
     enableRunButtons();
 }
 
