@@ -107,6 +107,7 @@ void MessagePlayer16::play(std::span<const uint8_t> block, bool capture) {
                 runEffect(items[i].first, items[i].second);
                 if (items[i].first != kPreviewItemCode16)
                     for (int k = 0; k < hold && !stop_; ++k) wait(500);
+                if (items[i].first != kPreviewItemCode16 && host_.pump()) stop_ = true;  // a stop during the pause
                 if (stop_) {
                     clearDisplay();
                     stop_ = false;

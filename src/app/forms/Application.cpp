@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
+#include "message/forms/Demo16Form.h"
 #include "message/forms/MainForm16.h"
 #include "message/forms/ImageModeEditor32.h"
 #include "message/forms/KeyboardForm.h"
@@ -29,6 +30,7 @@
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
+#include "message/forms/MessageTextEdit.h"
 #include "effects/forms/TransitionEffectForm.h"
 #include "import/forms/GifForm.h"
 #include "import/forms/ReadyEffectsPanel.h"
@@ -85,6 +87,7 @@ struct Forms::Rest {
     std::unique_ptr<TFWiring> wiring;
     std::unique_ptr<TMainForm16> mainForm16;
     std::unique_ptr<TFkey> key;
+    std::unique_ptr<TFDemo16> demo16;
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFAddText32> addText32;
     std::unique_ptr<TFDemo32> demo32;
@@ -195,6 +198,11 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TGraphic
 
     // TFDemo16
+    r.demo16 = std::make_unique<TFDemo16>(state, m, prompts, clock, random, ledTables16());
+    r.demo16->setPreviewTarget(r.mainForm16->pbPrv());
+    r.demo16->refocusEditor = [&r] {
+        if (r.mainForm16->isVisible() && r.mainForm16->rEdit()->isEnabled()) r.mainForm16->rEdit()->setFocus();
+    };
 
     // TFScroll
 
