@@ -2,12 +2,19 @@
 // effect routine through a recording host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 
+#include "message/GlyphCodes.h"
 #include "message/MessagePlayer16.h"
 #include "support/LedFixtures.h"
 #include "support/PlayerRecording.h"
+
+// Qt last: its keyword macros would rename the fixtures' members.
+#include <QImage>
+#include <QString>
 
 using namespace ledshow;
 using ledshow::test::RecordedFrame16;
@@ -23,10 +30,10 @@ struct Tables {
     std::vector<uint16_t> symBounds = std::vector<uint16_t>(kSymbolCount16 + 1, 0), symCols;
     std::vector<uint8_t> flags = ledshow::testing::spacingFlagsFixture();
     LedTables16 view;
-    explicit Tables(const std::map<int, std::vector<uint16_t>>& slots) {
+    explicit Tables(const std::map<int, std::vector<uint16_t>>& glyphMap) {
         bounds.push_back(0);
         for (int s = 0; s < kGlyphSlots16; ++s) {
-            if (auto it = slots.find(s); it != slots.end()) cols.insert(cols.end(), it->second.begin(), it->second.end());
+            if (auto it = glyphMap.find(s); it != glyphMap.end()) cols.insert(cols.end(), it->second.begin(), it->second.end());
             bounds.push_back(uint16_t(cols.size()));
         }
         view = {{bounds, cols}, flags, {symBounds, symCols}, {}, {}};
@@ -198,7 +205,9 @@ TEST(Effects16, EveryCodeFramesPausesFinalStateAndStop) {
             std::unique_ptr<ItemRun> first;
             for (int s : {0, 3}) {
                 auto sim = runItem(row.code, uint8_t(s << 2), w, page);
-                if (row.frames) EXPECT_EQ(int(sim->frames.size()), row.frames(w)) << "speed " << s;
+                if (row.frames) {
+                    EXPECT_EQ(int(sim->frames.size()), row.frames(w)) << "speed " << s;
+                }
                 ASSERT_FALSE(sim->waits.empty());
                 EXPECT_EQ(sim->waits.front(), 2 * row.pause(s) + 1) << "speed " << s;
                 if (!first) first = std::move(sim);
@@ -206,7 +215,9 @@ TEST(Effects16, EveryCodeFramesPausesFinalStateAndStop) {
             auto apply = runItem(row.code, 0, w, page, nullptr, Mode::Apply);
             EXPECT_TRUE(apply->waits.empty()) << "Apply waits for nothing";
             EXPECT_EQ(apply->host.captured, first->frames) << "Apply keeps exactly the frames Simulate shows";
-            if (row.endsOnPage) EXPECT_EQ(frameOf(first->final), frameOf(first->page));
+            if (row.endsOnPage) {
+                EXPECT_EQ(frameOf(first->final), frameOf(first->page));
+            }
             // A stop after frame 3: nothing more is captured and the sign ends blank.
             auto stopped = runItem(row.code, 0, w, page, nullptr, Mode::Apply, 3);
             EXPECT_LE(stopped->host.captured.size(), 3u);
@@ -239,8 +250,6 @@ TEST(Effects16, EveryCodeStaysInsideTheSign) {
 }
 
 // ---- worked cases at W = 16 ----
-
-std::vector<uint16_t> cols16(std::initializer_list<uint16_t> v) { return v; }
 
 TEST(Effects16, MoveInBothModes) {
     const std::vector<uint16_t> msg{0x0001, 0x0002, 0x0004};  // 3 columns, layout column 0 first
@@ -508,7 +517,9 @@ TEST_F(ColourTypes, EveryTypeAndSpacing) {
         for (size_t i = 0; i < p.p[0].size(); ++i) {
             const uint16_t near = uint16_t(0x00F8 | 0x0070);
             EXPECT_EQ((p.p[0][i] | p.p[1][i]) & ~near, 0) << "type " << type << " column " << i;
-            if (type >= kColourTypes16) EXPECT_EQ(p.p[0][i] | p.p[1][i], 0) << type;
+            if (type >= kColourTypes16) {
+                EXPECT_EQ(p.p[0][i] | p.p[1][i], 0) << type;
+            }
         }
     }
 }
@@ -571,3 +582,60 @@ TEST(Player16, FramePixelsFollowTheColoursAndTheColumnOrder) {
 }
 
 }  // namespace
+
+// ---- contact sheet ----
+
+// LEDSHOW_CONTACT_SHEET=<folder> writes one PNG per effect code (every frame of a two-colour
+// message at W = 96, one row of LEDs per frame row), for review before frames are pinned.
+TEST(Effects16, ContactSheet) {
+    const char* dir = std::getenv("LEDSHOW_CONTACT_SHEET");
+    if (!dir) GTEST_SKIP() << "set LEDSHOW_CONTACT_SHEET to a folder to write the sheets";
+    std::string text = "Demo 16";
+    std::reverse(text.begin(), text.end());  // laid out from the right edge
+    std::vector<uint8_t> page{254, 10, 3};
+    for (uint8_t c : shapeText(text, LanguageFlag::Latin)) page.push_back(c);
+    page.push_back(255);
+    for (int code = 1; code <= 70; ++code) {
+        if (code > 61 && code < 66) continue;
+        auto r = runItem(uint8_t(code), 0, 96, page, nullptr, Mode::Apply, -1, &ledTables16());
+        const auto& fr = r->host.captured;
+        if (fr.empty()) continue;
+        const int w = 96, rows = int(fr.size());
+        QImage img(w * 2, rows * 17 * 2, QImage::Format_RGB32);
+        img.fill(0xFF303030);
+        for (int f = 0; f < rows; ++f)
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < 16; ++y) {
+                    const PlayerFrame16 pf{fr[f].c1, fr[f].c2, kColours};
+                    const QRgb c = toArgb(pf.pixel(x, y));
+                    for (int dx = 0; dx < 2; ++dx)
+                        for (int dy = 0; dy < 2; ++dy) img.setPixel(2 * x + dx, (f * 17 + y) * 2 + dy, c);
+                }
+        img.save(QString("%1/effect%2.png").arg(dir).arg(code, 2, 10, QChar('0')));
+    }
+}
+
+// Every frame of every effect at W = 72 over a two-colour previous screen, pinned after the contact
+// sheets were reviewed. A change here changes what the sign shows.
+TEST(Effects16, GoldenFrames) {
+    std::vector<uint16_t> prevA(72), prevB(72);
+    for (int i = 0; i < 72; ++i) prevA[i] = uint16_t(0x0F0F << (i % 4)), prevB[i] = uint16_t(0x3C3C >> (i % 3));
+    const Planes16 prev = planes(prevA, prevB);
+    const auto page = imagePage(samplePage(72));
+    std::map<int, uint64_t> got;
+    for (int code = 1; code <= 70; ++code) {
+        if ((code > 61 && code < 66) || code == 68 || code == 69) continue;
+        auto r = runItem(uint8_t(code), 0x14, 72, page, &prev, Mode::Apply);
+        uint64_t h = 1469598103934665603ull;
+        for (const auto& f : r->host.captured)
+            for (const auto* pl : {&f.c1, &f.c2})
+                for (uint16_t v : *pl) h = (h ^ v) * 1099511628211ull;
+        got[code] = h ^ r->host.captured.size();
+    }
+    if (std::getenv("LEDSHOW_PRINT_GOLDEN"))
+        for (auto [c, h] : got) std::printf("        {%d, 0x%016llxull},\n", c, (unsigned long long)h);
+    const std::map<int, uint64_t> want = {
+#include "golden_effects16.inc"
+    };
+    for (auto [c, h] : got) EXPECT_EQ(h, want.count(c) ? want.at(c) : 0) << "code " << c;
+}
