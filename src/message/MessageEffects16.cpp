@@ -138,15 +138,10 @@ void MessagePlayer16::rollSplit(int variant) {
     beginEffect();
     const uint16_t m = kMasks[variant];
     const int s = speed();
-    std::vector<uint16_t> old;
     for (int k = 0; k < w_; ++k) {
-        for (int p = 0; p < 2; ++p) {
-            old = display_.p[p];
-            for (int j = 0; j < w_; ++j) {
-                const uint16_t right = j + 1 < w_ ? old[j + 1] : 0, left = j > 0 ? old[j - 1] : 0;
-                display_.p[p][j] = uint16_t((right & m) | (left & ~m));
-            }
-        }
+        // The rows of m move one column right (towards column 0), the others one column left.
+        for (int j = 0; j <= w_ - 2; ++j) mergeDisplayColumn(j, j + 1, uint16_t(~m));
+        for (int j = w_ - 1; j >= 1; --j) mergeDisplayColumn(j, j - 1, m);
         mergeIncomingColumn(w_ - 1, k, uint16_t(~m));
         mergeIncomingColumn(0, w_ - 1 - k, m);
         if (!showFrame()) return;

@@ -233,6 +233,17 @@ size_t MessagePlayer16::loadPage(std::span<const uint8_t> block, size_t ptr) {
         int k = 0;
         GlyphBuffer16 g;
         while (ptr < block_.size() && at(ptr) != 255) {
+            // A page ends at 255 wherever it stands, inside a record too.
+            if (at(ptr) == 254 || at(ptr) == 253) {
+                if (at(ptr + 1) == 255) {
+                    ptr += 1;
+                    break;
+                }
+                if (at(ptr + 2) == 255) {
+                    ptr += 2;
+                    break;
+                }
+            }
             if (at(ptr) == 254) {
                 const uint8_t f = at(ptr + 1);
                 attribute_ = f;

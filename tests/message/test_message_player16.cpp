@@ -639,3 +639,43 @@ TEST(Effects16, GoldenFrames) {
     };
     for (auto [c, h] : got) EXPECT_EQ(h, want.count(c) ? want.at(c) : 0) << "code " << c;
 }
+
+TEST(Player16, AnimationPagesRawAndRunLength) {
+    auto animation = [](uint8_t type, std::vector<uint8_t> frames, int count) {
+        std::vector<uint8_t> b(20, 0);
+        b[1] = 1;
+        const size_t len = 11 + frames.size();
+        for (int v : {253, int(type), count, 0, int(len & 255), int(len >> 8), 1 | (2 << 4), 0, 0, 0, 0}) b.push_back(uint8_t(v));
+        b.insert(b.end(), frames.begin(), frames.end());
+        return b;
+    };
+    std::vector<uint8_t> raw;
+    for (int i = 0; i < 16; ++i) raw.push_back(uint8_t(i < 8 ? 1u << i : 0)), raw.push_back(uint8_t(i >= 8 ? 1u << (i - 8) : 0));
+    RecordingHost host;
+    MessagePlayer16 p(host, {16, false, 0, &kColours}, noGlyphs());
+    p.play(animation(0, raw, 1), false);
+    ASSERT_EQ(host.presented.size(), 1u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(host.presented[0].c1[15 - i], uint16_t(1u << i)) << "column " << i;
+    EXPECT_EQ(host.waits.front(), 2 * (25 * 2 + 5) + 1);
+    // Run-length: row 0 lit over the first 10 columns from the left, the rest dark.
+    std::vector<uint8_t> rle{0x80 | 10, 6};
+    for (int r = 1; r < 16; ++r) rle.push_back(16);
+    RecordingHost host2;
+    MessagePlayer16 p2(host2, {16, false, 0, &kColours}, noGlyphs());
+    p2.play(animation(1, rle, 5), false);
+    ASSERT_EQ(host2.presented.size(), 1u) << "the page's bytes end after one frame";
+    EXPECT_EQ(host2.presented[0].c1[15], 0x0001);
+    EXPECT_EQ(host2.presented[0].c1[6], 0x0001);
+    EXPECT_EQ(host2.presented[0].c1[5], 0);
+}
+
+TEST(Player16, APageEndsAt255InsideARecord) {
+    RecordingHost host;
+    MessagePlayer16 p(host, {64, false, 0, &kColours}, noGlyphs());
+    // An attribute record cut by 255, then bytes that must not be laid out; the item table follows.
+    std::vector<uint8_t> b(20, 0);
+    b[1] = 1;
+    for (int v : {254, 2, 255, 41, 0, 255, 255, 255, 255, 255, 255, 1, 0}) b.push_back(uint8_t(v));
+    p.play(b, false);
+    EXPECT_EQ(host.presented.size(), 1u) << "the item after the 255 is Hold";
+}
