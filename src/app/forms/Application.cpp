@@ -30,7 +30,6 @@
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/MessageLauncher.h"
-#include "message/forms/MessageTextEdit.h"
 #include "effects/forms/TransitionEffectForm.h"
 #include "import/forms/GifForm.h"
 #include "import/forms/ReadyEffectsPanel.h"
