@@ -17,6 +17,8 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "platform/FileKind.h"
+
 namespace ledshow {
 
 namespace {
@@ -466,6 +468,11 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     quietLibraries();
     auto d = std::make_unique<Impl>();
     d->name = path;
+    // A named pipe or a device would hold FFmpeg's open (and the window) until someone writes to it.
+    if (isPresentButNotAFile(path)) {
+        error = "Cannot open the video file " + path + ": it is not a file.";
+        return false;
+    }
     if (!d->packet || !d->last || !d->cropped || !d->sampled || !d->ready.frame) {
         error = "Out of memory while opening " + path + ".";
         return false;

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/VideoReader.h"
 #include "support/TestVideos.h"
@@ -189,6 +196,24 @@ TEST_F(VideoReaderTest, RefusesFilesWithoutVideoAndStopsCleanlyInACutFile) {
 
     EXPECT_FALSE(reader.open((folder->path / "missing.avi").string(), error));
     EXPECT_NE(error.find("missing.avi"), std::string::npos) << error;
+
+    // A named pipe is refused before anything opens it; were it opened, the open would wait for a
+    // writer, so a helper writes nothing after a while to let a blocked open go on and fail here.
+    const fs::path pipe = folder->path / "pipe.mpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> returned{false};
+    std::thread unblock([&] {
+        for (int i = 0; i < 30 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (returned) return;
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    EXPECT_FALSE(reader.open(pipe.string(), error));
+    returned = true;
+    unblock.join();
+    EXPECT_NE(error.find("pipe.mpg"), std::string::npos) << error;
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    EXPECT_FALSE(reader.isOpen());
 
     for (const Format& f : formats()) {
         SCOPED_TRACE(f.file);
