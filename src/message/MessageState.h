@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "message/EffectItems.h"
 #include "message/GlyphCodes.h"
 #include "message/MessageModel.h"
 #include "platform/TColor.h"
@@ -77,6 +78,10 @@ struct MessageState {
 
     Editor16State rows16;
     Editor32State rows32;
+
+    // Each family's effect items (the count is the family state's itemCount).
+    EffectTable16 items16;
+    EffectTable32 items32;
 
     // Stop flags the application's deactivation sets (the 32-row player, the 32-row picker preview).
     bool playerStop32 = false;

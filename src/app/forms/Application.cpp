@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLayout>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -29,7 +30,9 @@
 #include "message/forms/Demo32Form.h"
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/MainForm32.h"
+#include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MessageLauncher.h"
+#include "message/forms/PropertyDialogs.h"
 #include "effects/forms/TransitionEffectForm.h"
 #include "import/forms/GifForm.h"
 #include "import/forms/ReadyEffectsPanel.h"
@@ -90,6 +93,11 @@ struct Forms::Rest {
     std::unique_ptr<TMainForm32> mainForm32;
     std::unique_ptr<TFAddText32> addText32;
     std::unique_ptr<TFDemo32> demo32;
+    // The item dialogs sit over their editors and go before them.
+    std::unique_ptr<TFMovProp> movProp;
+    std::unique_ptr<TFRotProp> rotProp;
+    std::unique_ptr<TFMovProp32> movProp32;
+    std::unique_ptr<TFRotProp32> rotProp32;
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
@@ -191,14 +199,17 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.mainForm16 = std::make_unique<TMainForm16>(state.message, prompts, &m);
 
     // TFMovProp
-
+    r.movProp = std::make_unique<TFMovProp>(r.mainForm16.get());
     // TFRotProp
+    r.rotProp = std::make_unique<TFRotProp>(r.mainForm16.get());
+    r.mainForm16->effectItems()->setDialogs(r.movProp.get(), r.rotProp.get());
 
     // TGraphic
 
     // TFDemo16
     r.demo16 = std::make_unique<TFDemo16>(state, m, prompts, clock, random, ledTables16());
     r.demo16->setPreviewTarget(r.mainForm16->pbPrv());
+    r.mainForm16->setPlayer(r.demo16.get());
     r.demo16->refocusEditor = [&r] {
         if (r.mainForm16->isVisible() && r.mainForm16->rEdit()->isEnabled()) r.mainForm16->rEdit()->setFocus();
     };
@@ -214,8 +225,10 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     connectMessageModule(m, state, prompts, *r.mainForm16, *r.mainForm32);
 
     // TFMovProp32
-
+    r.movProp32 = std::make_unique<TFMovProp32>(r.mainForm32.get());
     // TFRotProp32
+    r.rotProp32 = std::make_unique<TFRotProp32>(r.mainForm32.get());
+    r.mainForm32->effectItems()->setDialogs(r.movProp32.get(), r.rotProp32.get());
 
     // TGraphic32
 
@@ -226,6 +239,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
         if (r.mainForm32->rEdit()->isEnabled()) r.mainForm32->rEdit()->setFocus();
     };
     r.mainForm32->playerHasActiveControl = [&r] { return r.demo32->isActiveWindow(); };
+    r.mainForm32->setPlayer(r.demo32.get());
+    r.demo32->showPreview = [&r](const QImage& strip) { r.mainForm32->pbPrv()->setPixmap(QPixmap::fromImage(strip)); };
 
     // TFAddText32
     r.addText32 = std::make_unique<TFAddText32>(state.message, &m);

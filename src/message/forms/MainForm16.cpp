@@ -1,5 +1,6 @@
 #include "message/forms/MainForm16.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 
 #include "message/EditorControls.h"
 #include "message/forms/KeyboardForm.h"
+#include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MessageTextEdit.h"
 #include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
@@ -53,9 +55,20 @@ TMainForm16::TMainForm16(MessageState& message, Prompts& prompts, QWidget* paren
     outer->addLayout(text);
     outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
 
+    actSimulate_ = new QAction(style()->standardIcon(QStyle::SP_MediaPlay), "Simulate", this);
+    actSimulate_->setObjectName("ActSimulate");
+    connect(actSimulate_, &QAction::triggered, this, &TMainForm16::actSimulateExecute);
+    sbDemo_ = new QToolButton(this);
+    sbDemo_->setObjectName("SBDemo");
+    sbDemo_->setDefaultAction(actSimulate_);
+    QHBoxLayout* effects = effectItems_->familyRow();
+    effects->addWidget(sbDemo_);
+    outer->addLayout(effects);
+
     auto* middle = new QHBoxLayout;
     middle->addWidget(pcFont_, 1);
     middle->addWidget(itemGrid_, 0, Qt::AlignTop);
+    middle->addLayout(effectItems_->gridButtons());
     middle->addLayout(colourColumn());
     outer->addLayout(middle, 1);
 
@@ -138,6 +151,7 @@ bool TMainForm16::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm16::formShow() {
     resetEditor16(e_);
+    effectItems_->reset();
     showCommon(kSignFontNames16.data(), static_cast<int>(kSignFontNames16.size()));
     const bool colour = colorMode() != 0;
     cGreen_->setEnabled(colour);

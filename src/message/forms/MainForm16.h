@@ -7,6 +7,7 @@
 #include "message/forms/MessageEditorForm.h"
 
 class QSpinBox;
+class QAction;
 
 namespace ledshow {
 
@@ -44,6 +45,8 @@ public:
     QSpinBox* seShift() const { return seShift_; }
     QComboBox* cbFontColor() const { return cbFontColor_; }
     QCheckBox* cFontRed() const { return cFontRed_; }
+    QToolButton* sbDemo() const { return sbDemo_; }
+    QAction* actSimulate() const { return actSimulate_; }
 
 protected:
     void colorChosen(int selector) override;
@@ -62,6 +65,11 @@ private:
     void columnsFromPreview16();
     void setWindowFontControlsEnabled(bool on);
 
+private:
+    // The block of the message as it stands; on the window-fonts tab the record is built first
+    // from the current columns, as Enter does.
+    MessageBlock buildBlock() override;
+
     class QLabel* status_ = nullptr;
     QToolButton* sbCalendar_ = nullptr;
     TFkey* keyboard_ = nullptr;
@@ -72,6 +80,8 @@ private:
     Picture strip_{kStripWidth16, kStripHeight16};
     WindowFontColumns columns_;
     int shift_ = 0;
+    QToolButton* sbDemo_ = nullptr;
+    QAction* actSimulate_ = nullptr;
 };
 
 }  // namespace ledshow

@@ -21,6 +21,7 @@
 #include "message/EditorControls.h"
 #include "message/MessageEntry.h"
 #include "message/forms/ImageModeEditor32.h"
+#include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MessageTextEdit.h"
 #include "show/forms/ColorSelectButton.h"
 
@@ -35,6 +36,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     buildControls("Invert Color1", 766);
     rEdit_->setObjectName("REdit32");
     bOk_->setText("Applay");
+    closeBeforeCapture_ = true;
 
     // The text size beside the font.
     cSize_ = new QComboBox;
@@ -48,7 +50,11 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     sbDemo32_ = new QToolButton(this);
     sbDemo32_->setObjectName("SBDemo32");
     sbDemo32_->setToolTip("Simulate");
+    sbDemo32_->setAccessibleName("Simulate");
     sbDemo32_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    connect(sbDemo32_, &QToolButton::clicked, this, &TMainForm32::actSimulateExecute);
+    effectItems_->imageMode = [this] { return e_.imageMode; };
+    effectItems_->changed = [this] { enableRunButtons(); };
 
     // The image editor's cell grid, shown in image mode.
     scrollBox_ = new QScrollArea(this);
@@ -59,6 +65,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     scrollBox_->setWidget(image32_);
     scrollBox_->hide();
     imageMode_ = new ImageModeEditor32(*this, message_, prompts_);
+    imageMode_->removeItems = [this] { effectItems_->removeAll(); };
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(5, 5, 5, 5);
@@ -67,12 +74,16 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     outer->addWidget(imageMode_->toolBar());
     outer->addWidget(pbPrv_, 0, Qt::AlignHCenter);
     outer->addWidget(scrollBox_, 0, Qt::AlignHCenter);
+    outer->addLayout(effectItems_->familyRow());
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(pcFont_, 1);
     auto* items = new QVBoxLayout;
     items->addWidget(itemGrid_);
-    items->addWidget(sbDemo32_);
+    auto* itemButtons = new QHBoxLayout;
+    itemButtons->addLayout(effectItems_->gridButtons());
+    itemButtons->addWidget(sbDemo32_, 0, Qt::AlignTop);
+    items->addLayout(itemButtons);
     items->addStretch(1);
     middle->addLayout(items);
     middle->addLayout(colourColumn());
@@ -109,6 +120,7 @@ void TMainForm32::formShow() {
     sbDemo32_->setEnabled(false);
     bOk_->setEnabled(false);
     resetEditor32(e_);
+    effectItems_->reset();
     showCommon(kSignFontNames32.data(), static_cast<int>(kSignFontNames32.size()));
     {
         const QSignalBlocker block(cSize_);
@@ -126,7 +138,8 @@ void TMainForm32::encodeTextEdit(int position, const QString& removed, const QSt
 }
 
 void TMainForm32::enableRunButtons() {
-    const bool on = e_.itemCount > 0 && (!e_.text.empty() || e_.imageMode);
+    effectItems_->showImageMode(e_.imageMode);
+    const bool on = demoEnabled32(e_.itemCount, e_.text.empty(), e_.imageMode);
     sbDemo32_->setEnabled(on);
     bOk_->setEnabled(on);
 }

@@ -31,6 +31,7 @@ public:
     std::function<bool()> pickerHasActiveControl;
     void stopPreviewsOnDeactivate();
 
+
     QComboBox* cSize() const { return cSize_; }
     QScrollArea* scrollBox() const { return scrollBox_; }
     QLabel* image32() const { return image32_; }
@@ -48,9 +49,16 @@ protected:
     void caretQuery() override;
     void enterPressed() override;
 
-private:
-    // Simulate and Apply need effect items and a message (or a drawing in image mode).
+public:
+    // Simulate and Apply need effect items and a message (or a drawing in image mode); after
+    // every change of the items, the text or image mode.
     void enableRunButtons();
+
+private:
+    // The block of the message; in image mode the image record is built first. Empty drawings are
+    // refused.
+    MessageBlock buildBlock() override;
+
     std::function<int()> signColorMode_;
     QComboBox* cSize_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;

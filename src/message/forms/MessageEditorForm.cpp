@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 
 #include "message/EditorControls.h"
+#include "message/MessagePlayer.h"
 #include "message/TextFilter.h"
+#include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MessageTextEdit.h"
 #include "platform/Cp1256.h"
 #include "show/forms/ColorSelectButton.h"
@@ -60,6 +62,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
         // shows the attribute under the caret.
         const bool byEdit = caretFollowsEdit_ || cp1256::fromUtf16(rEdit_->text().toStdU16String()) != editor_.text;
         if (!byEdit) caretQuery();
+        previewMessage();
         if (hooks.caretMoved) hooks.caretMoved(caret);
     });
     rEdit_->admission = [this](int position, const QString& removed, const QString& inserted) {
@@ -76,6 +79,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     });
     connect(rEdit_, &MessageTextEdit::committed, this, [this] {
         enterPressed();
+        previewMessage();
         if (hooks.enterPressed) hooks.enterPressed();
     });
     connect(rEdit_, &MessageTextEdit::refused, this,
@@ -100,6 +104,8 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     itemGrid_->verticalHeader()->setDefaultSectionSize(20);
     itemGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     itemGrid_->setFixedSize(170, 4 * 20 + 4);
+    itemGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    itemGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < 4; ++r) itemGrid_->setItem(r, 0, new QTableWidgetItem);
     for (int r = 0; r < 4; ++r) itemGrid_->setItem(r, 1, new QTableWidgetItem);
 
@@ -162,14 +168,13 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
         connect(colors_[i], &ColorSelectButton::colorChosen, this, [this, i] { colorChange(i); });
     }
 
+    effectItems_ = new EffectItemsPanel(*this, message_, editor_, family_);
+
     bOk_ = new QPushButton(this);
     bOk_->setObjectName("BOK");
     bCancel_ = new QPushButton("Cancel", this);
     bCancel_->setObjectName("Cancel");
-    connect(bOk_, &QPushButton::clicked, this, [this] {
-        if (hooks.apply) hooks.apply();
-        accept();
-    });
+    connect(bOk_, &QPushButton::clicked, this, [this] { bokClick(); });
     connect(bCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -245,6 +250,7 @@ void MessageEditorForm::applyTail() {
     if (attributeChangeReencodes(editor_)) {
         editor_.text = cp1256::fromUtf16(rEdit_->text().toStdU16String());
         encodeAttributeChange();
+        previewMessage();
         if (hooks.reencode) hooks.reencode();
     }
     rEdit_->setFocus();
@@ -321,11 +327,37 @@ void MessageEditorForm::textEdited(int position, const QString& removed, const Q
     caretFollowsEdit_ = true;
     QTimer::singleShot(0, this, [this] { caretFollowsEdit_ = false; });
     encodeTextEdit(position, removed, inserted);
+    previewMessage();
     if (hooks.textEdited) hooks.textEdited(position, removed, inserted);
 }
 
 void MessageEditorForm::showRoom(const QString& text) { roomLabel_->setText(text); }
 QString MessageEditorForm::roomText() const { return roomLabel_->text(); }
+void MessageEditorForm::sendPreview(std::span<const uint8_t> display) {
+    if (!player_) return;
+    MessageBlock b = family_ == MessageFamily::Rows16 ? BuildPreviewBlock16(display) : BuildPreviewBlock32(display);
+    if (b.ok()) player_->preview(std::move(b.bytes), editor_.caret);
+}
+
+bool MessageEditorForm::acceptBlock(const MessageBlock& block) {
+    switch (block.error) {
+        case BlockError::None:
+            return true;
+        case BlockError::EmptyImage:
+            prompts_.message("The drawing is empty: draw the image before Simulate or Apply.", Buttons::Ok,
+                             Icon::Warning);
+            return false;
+        case BlockError::TooLarge:
+            prompts_.message("The message is too long for the player.", Buttons::Ok, Icon::Warning);
+            return false;
+        case BlockError::NoEndMarker:
+        case BlockError::BadRecord:
+            prompts_.message("The message could not be prepared for the player: type it again.", Buttons::Ok,
+                             Icon::Warning);
+            return false;
+    }
+    return false;
+}
 
 void MessageEditorForm::centreOnDesktop() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())

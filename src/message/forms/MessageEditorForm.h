@@ -8,6 +8,7 @@
 
 #include "message/EditorControls.h"
 #include "message/MessageEncoder.h"
+#include "message/MessageBlocks.h"
 #include "message/MessageState.h"
 #include "platform/Cp1256.h"
 #include "platform/Prompts.h"
@@ -26,6 +27,8 @@ class QToolButton;
 namespace ledshow {
 
 class ColorSelectButton;
+class EffectItemsPanel;
+class MessagePlayer;
 class MessageTextEdit;
 
 // Calls the message issues still to come fill in; an empty hook does nothing.
@@ -38,8 +41,6 @@ struct MessageEditorHooks {
     std::function<void(int caret)> caretMoved;
     std::function<void(int key)> keyDown;
     std::function<void()> enterPressed;
-    // Apply: start the player that writes the message into the show; the window then closes.
-    std::function<void()> apply;
 };
 
 class MessageEditorForm : public QDialog {
@@ -49,6 +50,18 @@ public:
                       QWidget* parent);
 
     MessageEditorHooks hooks;
+
+    // The player Simulate, Apply and the preview strip hand their blocks to; none until it is made.
+    void setPlayer(MessagePlayer* player) { player_ = player; }
+    MessagePlayer* player() const { return player_; }
+    EffectItemsPanel* effectItems() const { return effectItems_; }
+    // Builds the preview block of a display copy and hands it, with the caret, to the player's
+    // preview.
+    void sendPreview(std::span<const uint8_t> display);
+    // Simulate (the editor stays open) and Apply (the player captures; the editor closes). Both
+    // do nothing while the player plays.
+    void actSimulateExecute();
+    void bokClick();
 
     // Handlers, reachable for tests.
     void cFontChange(int index);
@@ -116,6 +129,17 @@ protected:
     // The common tail of every attribute control.
     void applyTail();
     void centreOnDesktop();
+    // The message the blocks carry: the display-order copy of the stream or its record.
+    virtual std::span<const uint8_t> displayCopy() const = 0;
+    // After every encode and caret move: the preview block goes to the player's preview while the
+    // strip shows the stream (not in window-font or image mode).
+    virtual void previewMessage() = 0;
+    // The family's message block of the message as it stands.
+    virtual MessageBlock buildBlock() = 0;
+    // 32 rows: Apply closes the editor before the player shows; 16 rows after the capture.
+    bool closeBeforeCapture_ = false;
+    // A block the player cannot take is refused with a message; true when it can be played.
+    bool acceptBlock(const MessageBlock& block);
 
     void showEvent(QShowEvent* e) override;
 
@@ -136,6 +160,8 @@ protected:
     QPushButton *bOk_ = nullptr, *bCancel_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* roomLabel_ = nullptr;
+    EffectItemsPanel* effectItems_ = nullptr;
+    MessagePlayer* player_ = nullptr;
     bool settingControls_ = false;  // the editor itself sets the boxes: their handlers stay quiet
     bool caretFollowsEdit_ = false;  // the caret moves because the text changed
 
@@ -198,6 +224,10 @@ protected:
     void encodeAttributeChange() override { encodeIfItFits(MessageEdit::attribute()); }
     // Whether the stream buffers follow the text (not in window-font, animation or image mode).
     virtual bool streamFollowsText() const = 0;
+    std::span<const uint8_t> displayCopy() const override { return e_.display; }
+    void previewMessage() override {
+        if (streamFollowsText()) sendPreview(e_.display);
+    }
 
     State& e_;
     MessageRoom room_{};
