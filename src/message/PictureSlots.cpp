@@ -113,6 +113,15 @@ void DrawSlotPicture16(const PictureSlot& slot, Picture& image) {
         }
 }
 
+std::string loadSlotPicture(const std::string& path, int signWidth, bool colourSign, PictureSlot& slot) {
+    const PictureResult r = loadPicture(path);
+    if (!r.ok()) return r.error;
+    const PictureSlot made = ConvertPictureToSlot16(r.picture, signWidth, colourSign);
+    if (made.empty()) return path + ": the picture leaves no column on this sign.";
+    slot = made;
+    return {};
+}
+
 std::string saveSlotBitmap(const PictureSlot& slot, const std::string& path) {
     const Picture p = slotPicture(slot, 0);
     if (p.empty()) return "The picture slot is empty: there is nothing to save.";

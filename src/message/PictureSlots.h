@@ -68,6 +68,10 @@ Picture slotPicture(const PictureSlot& slot, uint32_t unlit);
 void DrawSlotPicture16(const PictureSlot& slot, Picture& image);
 constexpr int kSlotImageWidth = 193, kSlotImageHeight = 169;
 
+// Loads a bmp or jpg file (told apart by content, whatever its extension) into the slot; on
+// failure the slot is left as it was and the message names the file and the reason.
+std::string loadSlotPicture(const std::string& path, int signWidth, bool colourSign, PictureSlot& slot);
+
 // Writes the slot as a 24-bit bitmap (unlit pixels black) in place of the file; the reason when it
 // could not, empty on success. An empty slot writes nothing and says so.
 std::string saveSlotBitmap(const PictureSlot& slot, const std::string& path);
