@@ -8,36 +8,45 @@ namespace {
 
 constexpr int kGraphCenter = 8;
 
+void clearDisplay(EffectStage16& s) {
+    std::fill(s.color1.begin(), s.color1.end(), 0);
+    std::fill(s.color2.begin(), s.color2.end(), 0);
+}
+
 // One run of a graphic worker: the display, the bank it started from, the frame cursor.
 class GraphicRun {
 public:
     GraphicRun(EffectStage16& stage, const GraphicFrames& g, int pause)
-        : s_(stage), g_(g), bank_(stage.display), pause_(pause), w_(stage.display.width()), c_(g.columns) {}
+        : s_(stage),
+          g_(g),
+          bank1_(stage.color1.begin(), stage.color1.begin() + stage.width()),
+          bank2_(stage.color2.begin(), stage.color2.begin() + stage.width()),
+          pause_(pause),
+          w_(stage.width()),
+          c_(g.columns) {}
 
     int width() const { return w_; }
     int columns() const { return c_; }
-    int layoutWidth() const { return s_.layout.width(); }
-    Planes16& display() { return s_.display; }
-    const Planes16& bank() const { return bank_; }
+    int layoutWidth() const { return s_.layoutWidth(); }
 
     // Frame column j at display column x, where x lies on the sign.
     void put(int x, int j) {
         if (x < 0 || x >= w_ || j < 0 || j >= c_) return;
-        s_.display.color1[x] = g_.plane1(frame_)[j];
-        s_.display.color2[x] = s_.colour ? g_.plane2(frame_)[j] : 0;
+        s_.color1[x] = g_.plane1(frame_)[j];
+        s_.color2[x] = s_.colour ? g_.plane2(frame_)[j] : 0;
     }
     // Frame column j laid over the page at display column x: the graphic's lit pixels replace
     // the page's colour, elsewhere the page shows.
     void overlay(int x, int j) {
         if (x < 0 || x >= w_ || j < 0 || j >= c_) return;
         const uint16_t g1 = g_.plane1(frame_)[j];
-        uint16_t& d1 = s_.display.color1[x];
+        uint16_t& d1 = s_.color1[x];
         if (!s_.colour) {
             d1 = static_cast<uint16_t>(d1 | g1);
             return;
         }
         const uint16_t g2 = g_.plane2(frame_)[j];
-        uint16_t& d2 = s_.display.color2[x];
+        uint16_t& d2 = s_.color2[x];
         const uint16_t p1 = d1, p2 = d2;
         d1 = static_cast<uint16_t>((p1 | g1) & (g1 | ~g2));
         d2 = static_cast<uint16_t>(g2 | (p2 & ~g1));
@@ -46,13 +55,13 @@ public:
     void fromLayout(int x, int k) {
         if (x < 0 || x >= w_) return;
         const bool in = k >= 0 && k < layoutWidth();
-        s_.display.color1[x] = in ? s_.layout.color1[k] : 0;
-        s_.display.color2[x] = in && s_.colour ? s_.layout.color2[k] : 0;
+        s_.color1[x] = in ? s_.layout1[k] : 0;
+        s_.color2[x] = in && s_.colour ? s_.layout2[k] : 0;
     }
     void copyColumn(int to, int from) {
         if (to < 0 || to >= w_ || from < 0 || from >= w_) return;
-        s_.display.color1[to] = s_.display.color1[from];
-        s_.display.color2[to] = s_.display.color2[from];
+        s_.color1[to] = s_.color1[from];
+        s_.color2[to] = s_.color2[from];
     }
     // Columns lo..hi each take their left neighbour (the content moves right, to lower columns).
     void moveRight(int lo, int hi) {
@@ -69,12 +78,15 @@ public:
         if (everyStep || step_ % 3 == 0) frame_ = (frame_ + 1) % g_.frames;
         return go;
     }
-    void restoreBank() { s_.display = bank_; }
+    void restoreBank() {
+        std::copy(bank1_.begin(), bank1_.end(), s_.color1.begin());
+        std::copy(bank2_.begin(), bank2_.end(), s_.color2.begin());
+    }
 
 private:
     EffectStage16& s_;
     const GraphicFrames& g_;
-    const Planes16 bank_;
+    const std::vector<uint16_t> bank1_, bank2_;  // the incoming bank: the display as it was
     int pause_, w_, c_;
     int frame_ = 0, step_ = 0;
 };
@@ -181,12 +193,12 @@ GraphicFrames graphicForItem16(const LedTables16& t, uint8_t parameter, bool col
 }
 
 bool PlayGraphicFrames16(EffectStage16& stage, const GraphicFrames& g, int variant, uint8_t parameter) {
-    if (g.empty() || variant < 0 || variant > kGraphCenter || stage.display.width() == 0) return true;
+    if (g.empty() || variant < 0 || variant > kGraphCenter || stage.width() == 0) return true;
     const bool slow = parameter & 0x80;
     const int pause = variant == kGraphCenter ? (slow ? 60 : 25) : (slow ? 15 : 5);
     GraphicRun r(stage, g, pause);
     const bool over = variant == 3 || variant == 7;
-    if (!over) stage.display.clear();
+    if (!over) clearDisplay(stage);
     bool go = true;
     switch (variant) {
         case 0: go = textRight(r); break;
@@ -222,20 +234,20 @@ std::span<const uint8_t> slotRecordInBlock16(std::span<const uint8_t> block, int
 
 bool BmpScrollEffect16(EffectStage16& stage, std::span<const uint8_t> block, uint8_t parameter) {
     const auto rec = slotRecordInBlock16(block, parameter & 7);
-    const int width = stage.display.width();
+    const int width = stage.width();
     if (rec.empty() || width == 0) return true;
     const SlotHeader h{rec[0], rec[1], rec[2]};
     const auto data = rec.subspan(3);
     const int pause = (parameter >> 6) * 20 + 5;
-    const Planes16 bank = stage.display;
-    Planes16& d = stage.display;
-    d.clear();
+    const std::vector<uint16_t> bank1(stage.color1.begin(), stage.color1.begin() + width),
+        bank2(stage.color2.begin(), stage.color2.begin() + width);
+    clearDisplay(stage);
     const int w = h.width, v = width < w ? width - 2 : w;
     int x0 = (width - v) / 2;
     if (x0 % 2 != 0) x0 -= 1;
     const auto up = [&](int x) {
-        d.color1[x] >>= 1;
-        d.color2[x] >>= 1;
+        stage.color1[x] >>= 1;
+        stage.color2[x] >>= 1;
     };
     bool go = true;
     for (int b = 0; go && b < h.height / 8; ++b) {
@@ -246,8 +258,8 @@ bool BmpScrollEffect16(EffectStage16& stage, std::span<const uint8_t> block, uin
                 const int x = x0 + i, col = w - 1 - i;
                 if (x < 0 || x >= width) continue;
                 up(x);
-                if (band1[col] >> r & 1) d.color1[x] |= 0x8000;
-                if (!band2.empty() && (band2[col] >> r & 1) && stage.colour) d.color2[x] |= 0x8000;
+                if (band1[col] >> r & 1) stage.color1[x] |= 0x8000;
+                if (!band2.empty() && (band2[col] >> r & 1) && stage.colour) stage.color2[x] |= 0x8000;
             }
             go = stage.showFrame ? stage.showFrame(pause) : true;
         }
@@ -257,7 +269,8 @@ bool BmpScrollEffect16(EffectStage16& stage, std::span<const uint8_t> block, uin
             if (x0 + i >= 0 && x0 + i < width) up(x0 + i);
         go = stage.showFrame ? stage.showFrame(pause) : true;
     }
-    d = bank;
+    std::copy(bank1.begin(), bank1.end(), stage.color1.begin());
+    std::copy(bank2.begin(), bank2.end(), stage.color2.begin());
     return go;
 }
 

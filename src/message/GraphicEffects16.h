@@ -15,26 +15,31 @@
 namespace ledshow {
 
 // Two planes of LED columns; a one-colour sign uses Color1 alone.
-struct Planes16 {
+struct EffectPlanes16 {
     std::vector<uint16_t> color1, color2;
-    Planes16() = default;
-    explicit Planes16(int width) : color1(size_t(std::max(width, 0))), color2(size_t(std::max(width, 0))) {}
+    EffectPlanes16() = default;
+    explicit EffectPlanes16(int width) : color1(size_t(std::max(width, 0))), color2(size_t(std::max(width, 0))) {}
     int width() const { return static_cast<int>(color1.size()); }
-    void clear() {
-        std::fill(color1.begin(), color1.end(), 0);
-        std::fill(color2.begin(), color2.end(), 0);
-    }
-    bool operator==(const Planes16&) const = default;
+    bool operator==(const EffectPlanes16&) const = default;
 };
 
-// What an effect plays on: the display it changes, the laid-out message, the sign's colour mode,
-// and the frame hand-over. showFrame shows the display (ShowFrame16) and pauses the given units
-// (Simulate waits 2 x units + 1 ms); it returns false when the player was asked to stop.
+// What an effect plays on: the display planes it changes (W columns each), the laid-out message
+// (L columns each), the sign's colour mode, and the frame hand-over. showFrame shows the display
+// (ShowFrame16) and pauses the given units (Simulate waits 2 x units + 1 ms); it returns false
+// when the player was asked to stop.
 struct EffectStage16 {
-    Planes16& display;
-    const Planes16& layout;
+    std::span<uint16_t> color1, color2;
+    std::span<const uint16_t> layout1, layout2;
     bool colour = true;
     std::function<bool(int pauseUnits)> showFrame;
+
+    EffectStage16(std::span<uint16_t> d1, std::span<uint16_t> d2, std::span<const uint16_t> l1,
+                  std::span<const uint16_t> l2, bool colourSign, std::function<bool(int)> show = {})
+        : color1(d1), color2(d2), layout1(l1), layout2(l2), colour(colourSign), showFrame(std::move(show)) {}
+    EffectStage16(EffectPlanes16& display, const EffectPlanes16& layout, bool colourSign, std::function<bool(int)> show = {})
+        : EffectStage16(display.color1, display.color2, layout.color1, layout.color2, colourSign, std::move(show)) {}
+    int width() const { return static_cast<int>(std::min(color1.size(), color2.size())); }
+    int layoutWidth() const { return static_cast<int>(std::min(layout1.size(), layout2.size())); }
 };
 
 // The player's graphic buffer: the expanded frames of graphic n - 1 of the sign's table (colour on

@@ -9,16 +9,16 @@ namespace ledshow {
 namespace {
 
 struct Shown {
-    Planes16 display;
+    EffectPlanes16 display;
     int pause;
 };
 
 // A stage over a W-column display whose page and layout are coded by column.
 struct Harness {
-    Planes16 display, layout;
+    EffectPlanes16 display, layout;
     std::vector<Shown> shown;
     EffectStage16 stage;
-    Harness(int w, int l, bool colour) : display(w), layout(l), stage{display, layout, colour, {}} {
+    Harness(int w, int l, bool colour) : display(w), layout(l), stage(display, layout, colour) {
         for (int x = 0; x < w; ++x) display.color1[x] = display.color2[x] = uint16_t(0x4000 | x);
         for (int k = 0; k < l; ++k) layout.color1[k] = layout.color2[k] = uint16_t(0x2000 | k);
         stage.showFrame = [this](int pause) {
@@ -53,7 +53,7 @@ TEST(GraphicEffects16, FramesAndPausesOfEveryWorker) {
         for (const Case& c : cases)
             for (uint8_t speed : {uint8_t(0x80), uint8_t(0)}) {
                 Harness h(W, L, colour);
-                const Planes16 page = h.display;
+                const EffectPlanes16 page = h.display;
                 EXPECT_TRUE(PlayGraphicFrames16(h.stage, graphicFixture(C, F, colour), c.code - 71, uint8_t(speed | 5)));
                 ASSERT_EQ(int(h.shown.size()), c.frames) << c.code << " colour " << colour;
                 const int pause = c.code == 79 ? (speed ? 60 : 25) : (speed ? 15 : 5);
@@ -121,7 +121,7 @@ TEST(GraphicEffects16, GraphicOnTextTakesTheGraphicsColourWhereLit) {
     g.color1 = {0x0033};  // rows 0, 1, 4, 5 Color1; rows 1, 5 and 8 Color2
     g.color2 = {0x0122};
     PlayGraphicFrames16(h.stage, g, 3, 0);
-    const Planes16& d = h.shown[0].display;  // k = 0: frame column 0 at W - 2
+    const EffectPlanes16& d = h.shown[0].display;  // k = 0: frame column 0 at W - 2
     const uint16_t p1 = 0x00F0, p2 = 0x03C0, g1 = 0x0033, g2 = 0x0122;
     EXPECT_EQ(d.color1[14], uint16_t((p1 | g1) & (g1 | ~g2)));
     EXPECT_EQ(d.color2[14], uint16_t(g2 | (p2 & ~g1)));
@@ -137,7 +137,7 @@ TEST(GraphicEffects16, ItemsTakeTheSignsTableAndRefuseNumbersOutsideIt) {
     EXPECT_TRUE(graphicForItem16(t, 103, true).empty());
     EXPECT_TRUE(graphicForItem16(t, 0, true).empty());
     Harness h(48, 5, true);
-    const Planes16 page = h.display;
+    const EffectPlanes16 page = h.display;
     EXPECT_TRUE(PlayGraphicItem16(h.stage, t, 72, 0x7F));
     EXPECT_TRUE(h.shown.empty());
     EXPECT_EQ(h.display, page);
@@ -172,7 +172,7 @@ TEST(BmpScroll16, ScrollsTheSlotUpThroughTheSign) {
     const PictureSlot slot = ConvertPictureToSlot16(p, 48, true);
     for (uint8_t speed : {uint8_t(3), uint8_t(0)}) {
         Harness h(48, 5, true);
-        const Planes16 page = h.display;
+        const EffectPlanes16 page = h.display;
         EXPECT_TRUE(BmpScrollEffect16(h.stage, blockWithSlot(slot, 2), uint8_t(2 | (3 - speed) << 6)));
         ASSERT_EQ(h.shown.size(), 33u);
         EXPECT_EQ(h.shown[0].pause, speed == 3 ? 5 : 65);
