@@ -45,13 +45,13 @@ void stepPreviewStrip(PreviewStrip& s, bool moving) {
     const auto c2 = g.colour ? g.plane2(s.frame) : std::span<const uint16_t>();
     for (int i = 0; i < g.columns; ++i) {
         const int k = s.position + i;
-        if (k < 1 || k >= kStripColumns) continue;
+        if (k < 1 || k >= kPreviewStripColumns) continue;
         s.plane1[k] = c1[i];
         if (!c2.empty()) s.plane2[k] = c2[i];
     }
     if (moving) {
         s.position -= 2;
-        if (s.position < -g.columns) s.position = kStripColumns - 1;
+        if (s.position < -g.columns) s.position = kPreviewStripColumns - 1;
     }
     s.frame = (s.frame + 1) % g.frames;
 }
@@ -62,9 +62,9 @@ constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 |
 
 template <class Colour>
 void drawStrip(const PreviewStrip& s, Picture& bitmap, Colour colour) {
-    if (bitmap.width != kStripColumns || bitmap.height != 16) bitmap = Picture(kStripColumns, 16);
-    for (int x = 0; x < kStripColumns; ++x) {
-        const int k = kStripColumns - 1 - x;
+    if (bitmap.width != kPreviewStripColumns || bitmap.height != 16) bitmap = Picture(kPreviewStripColumns, 16);
+    for (int x = 0; x < kPreviewStripColumns; ++x) {
+        const int k = kPreviewStripColumns - 1 - x;
         for (int r = 0; r < 16; ++r)
             bitmap.set(x, r, colour((s.plane1[k] >> r & 1) != 0, (s.plane2[k] >> r & 1) != 0));
     }

@@ -15,8 +15,8 @@
 namespace ledshow {
 
 constexpr int kPickerBoxes = 4;
-constexpr int kStripColumns = 160;
-constexpr int kStripStart = 79;  // where every strip starts, and where a symbol stands
+constexpr int kPreviewStripColumns = 160;
+constexpr int kPreviewStripStart = 79;  // where every strip starts, and where a symbol stands
 
 // Entry counts: 16 rows offer 102 colour or 99 mono graphics, or the 208 symbols; 32 to 96 rows
 // 38 colour or 70 mono graphics.
@@ -41,9 +41,9 @@ bool SelectGraphic32(PickerSelection& s, int n, bool forced);
 // One preview box: the entry's frames, where the strip starts and which frame shows.
 struct PreviewStrip {
     GraphicFrames entry;
-    int position = kStripStart;
+    int position = kPreviewStripStart;
     int frame = 0;
-    std::array<uint16_t, kStripColumns> plane1{}, plane2{};
+    std::array<uint16_t, kPreviewStripColumns> plane1{}, plane2{};
 };
 
 // The entry of a box: graphic n of the list, or symbol n as one frame.

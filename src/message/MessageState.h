@@ -11,6 +11,7 @@
 #include "message/EffectItems.h"
 #include "message/GlyphCodes.h"
 #include "message/MessageModel.h"
+#include "message/PictureSlots.h"
 #include "platform/TColor.h"
 
 namespace ledshow {
@@ -82,6 +83,8 @@ struct MessageState {
     // Each family's effect items (the count is the family state's itemCount).
     EffectTable16 items16;
     EffectTable32 items32;
+    // The BMP-scroll picture slots of the 16-row editor, kept for the whole run.
+    PictureSlotSet pictureSlots16;
 
     // Stop flags the application's deactivation sets (the 32-row player, the 32-row picker preview).
     bool playerStop32 = false;

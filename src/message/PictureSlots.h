@@ -40,7 +40,7 @@ struct PictureSlot {
 
 // The five slots, the current one (1..5) and which hold a loaded picture; kept for the whole run.
 struct PictureSlotSet {
-    std::array<PictureSlot, kPictureSlots> slots{};
+    std::array<PictureSlot, kPictureSlots> pictures{};
     std::array<bool, kPictureSlots> used{};
     int current = 1;
 };

@@ -31,6 +31,8 @@
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/EffectItemsPanel.h"
+#include "message/forms/GraphicPickers.h"
+#include "message/forms/ScrollSlots.h"
 #include "message/forms/MessageLauncher.h"
 #include "message/forms/PropertyDialogs.h"
 #include "effects/forms/TransitionEffectForm.h"
@@ -98,6 +100,9 @@ struct Forms::Rest {
     std::unique_ptr<TFRotProp> rotProp;
     std::unique_ptr<TFMovProp32> movProp32;
     std::unique_ptr<TFRotProp32> rotProp32;
+    std::unique_ptr<TGraphic> graphic;
+    std::unique_ptr<TFScroll> scroll;
+    std::unique_ptr<TGraphic32> graphic32;
     std::unique_ptr<TFEffect> effect;
     std::unique_ptr<TFMove> move;
     std::unique_ptr<TFBorder> border;
@@ -205,6 +210,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.mainForm16->effectItems()->setDialogs(r.movProp.get(), r.rotProp.get());
 
     // TGraphic
+    r.graphic = std::make_unique<TGraphic>(state.message, r.mainForm16.get());
 
     // TFDemo16
     r.demo16 = std::make_unique<TFDemo16>(state, m, prompts, clock, random, ledTables16());
@@ -215,6 +221,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     };
 
     // TFScroll
+    r.scroll = std::make_unique<TFScroll>(state.message, state.message.pictureSlots16, prompts, r.mainForm16.get());
 
     // TFkey
     r.key = std::make_unique<TFkey>(*r.mainForm16, state.message.rows16, &m);
@@ -231,6 +238,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.mainForm32->effectItems()->setDialogs(r.movProp32.get(), r.rotProp32.get());
 
     // TGraphic32
+    r.graphic32 = std::make_unique<TGraphic32>(state.message, r.mainForm32.get());
+    r.mainForm32->pickerHasActiveControl = [g = r.graphic32.get()] { return g->isVisible(); };
 
     // TFDemo32
     r.demo32 = std::make_unique<TFDemo32>(state.message, state.show, prompts);

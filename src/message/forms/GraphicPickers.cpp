@@ -1,0 +1,375 @@
+#include "message/forms/GraphicPickers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "message/LedFonts16.h"
+#include "platform/qt/PictureImage.h"
+
+namespace ledshow {
+
+PreviewBox::PreviewBox(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
+    setObjectName(QString("PB%1").arg(tag + 1));
+    setFixedSize(170, 26);
+}
+
+void PreviewBox::setPreview(const QImage& image) {
+    image_ = image;
+    update();
+}
+
+void PreviewBox::setSelected(bool on) {
+    if (selected_ == on) return;
+    selected_ = on;
+    update();
+}
+
+void PreviewBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (!image_.isNull()) p.drawImage(5, 5, image_);
+    if (selected_) {
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void PreviewBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && pressed) pressed(tag_);
+}
+
+GraphicPickerForm::GraphicPickerForm(const char* objectName, QWidget* parent) : QDialog(parent) {
+    setObjectName(objectName);
+    setModal(true);
+    timer1_.setInterval(10);
+    timer2_.setInterval(10);
+    connect(&timer1_, &QTimer::timeout, this, [this] { previewTick(); });
+    connect(&timer2_, &QTimer::timeout, this, [this] { previewTick(); });
+}
+
+void GraphicPickerForm::finish(QLayout* options) {
+    auto* boxes = new QVBoxLayout;
+    boxes->setSpacing(2);
+    for (int k = 0; k < kPickerBoxes; ++k) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(QString("Frame%1").arg(k + 1));
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* fl = new QHBoxLayout(frame);
+        fl->setContentsMargins(1, 1, 1, 1);
+        boxes_[k] = new PreviewBox(k, frame);
+        boxes_[k]->pressed = [this](int tag) { pbMouseDown(tag); };
+        fl->addWidget(boxes_[k]);
+        boxes->addWidget(frame);
+    }
+    imageScroll_ = new QScrollBar(Qt::Vertical, this);
+    imageScroll_->setObjectName("ImageScroll");
+    imageScroll_->setPageStep(4);  // large change 4
+    imageScroll_->setEnabled(false);
+    imageScroll_->setAccessibleName("Graphic");
+    connect(imageScroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!scrolling_) imageScrollChange(v);
+    });
+    l1_ = new QLabel("1", this);
+    l1_->setObjectName("L1");
+    QFont big = l1_->font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    l1_->setFont(big);
+    l1_->setMinimumWidth(50);
+    l1_->setAlignment(Qt::AlignCenter);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(boxes);
+    top->addWidget(imageScroll_);
+    auto* side = new QVBoxLayout;
+    side->addWidget(l1_);
+    side->addLayout(options);
+    side->addStretch(1);
+    top->addLayout(side);
+
+    bbOk_ = new QPushButton("OK", this);
+    bbOk_->setObjectName("BBOK");
+    bbOk_->setDefault(true);
+    bbCancel_ = new QPushButton("Cancel", this);
+    bbCancel_->setObjectName("BBCancel");
+    connect(bbOk_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bbOk_);
+    buttons->addWidget(bbCancel_);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+void GraphicPickerForm::prepare(const std::string& caption, int count, int selected, bool colour, bool moving,
+                                std::function<GraphicFrames(int)> entry) {
+    setWindowTitle(QString::fromStdString(caption));
+    entry_ = std::move(entry);
+    colour_ = colour;
+    moving_ = moving;
+    sel_ = {count, 0, -1};
+    if (stopFlag_) *stopFlag_ = false;
+    scrolling_ = true;
+    imageScroll_->setRange(0, std::max(0, count - 1));
+    imageScroll_->setValue(0);
+    imageScroll_->setEnabled(true);
+    scrolling_ = false;
+    resetStrips();
+    loadEntries();
+    select(selected, true);
+    resetStrips();
+    loadEntries();
+    timer1_.stop();
+    timer2_.stop();
+    (colour ? timer2_ : timer1_).start();
+    previewTick();
+    bbOk_->setFocus();
+}
+
+bool GraphicPickerForm::run() { return exec() == QDialog::Accepted; }
+
+void GraphicPickerForm::resetStrips() {
+    for (PreviewStrip& s : strips_) {
+        s.position = kPreviewStripStart;
+        s.frame = 0;
+        s.plane1.fill(0);
+        s.plane2.fill(0);
+    }
+}
+
+void GraphicPickerForm::loadEntries() {
+    for (int k = 0; k < kPickerBoxes; ++k) {
+        const int n = sel_.top + k;
+        strips_[k].entry = entry_ && n < sel_.count ? entry_(n) : GraphicFrames{};
+    }
+}
+
+void GraphicPickerForm::select(int n, bool forced) {
+    const int top = sel_.top;
+    if (!SelectGraphic32(sel_, n, forced)) return;
+    if (imageScroll_->value() != sel_.selected) {
+        scrolling_ = true;
+        imageScroll_->setValue(sel_.selected);
+        scrolling_ = false;
+    }
+    if (sel_.top != top) loadEntries();
+    for (int k = 0; k < kPickerBoxes; ++k) boxes_[k]->setSelected(sel_.top + k == sel_.selected);
+}
+
+void GraphicPickerForm::imageScrollChange(int position) {
+    select(position, false);
+    resetStrips();
+    loadEntries();
+}
+
+void GraphicPickerForm::pbMouseDown(int tag) {
+    if (sel_.count < 1) return;
+    if (imageScroll_->isEnabled()) imageScroll_->setFocus();
+    if (sel_.top + tag < sel_.count) select(sel_.top + tag, true);
+}
+
+void GraphicPickerForm::previewTick() {
+    if (stopFlag_ && *stopFlag_) {
+        timer1_.stop();
+        timer2_.stop();
+        reject();
+        return;
+    }
+    l1_->setText(QString::number(imageScroll_->value() + 1));
+    for (int k = 0; k < kPickerBoxes; ++k) {
+        stepPreviewStrip(strips_[k], moving_);
+        drawPreviewStrip(strips_[k], colour_, bitmap_);
+        boxes_[k]->setPreview(toQImage(bitmap_));
+    }
+}
+
+void GraphicPickerForm::formClose() {
+    timer1_.stop();
+    timer2_.stop();
+    imageScroll_->setEnabled(false);
+}
+
+void GraphicPickerForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    bbOk_->setFocus();
+}
+
+void GraphicPickerForm::hideEvent(QHideEvent* e) {
+    formClose();
+    QDialog::hideEvent(e);
+}
+
+// ---- 16 rows ----
+
+TGraphic::TGraphic(MessageState& message, QWidget* parent) : GraphicPickerForm("Graphic", parent), message_(message) {
+    cSpeed_ = new QCheckBox("Double Speed", this);
+    cSpeed_->setObjectName("CSpeed");
+    auto* options = new QVBoxLayout;
+    options->addWidget(cSpeed_);
+    finish(options);
+}
+
+void TGraphic::showForGraphic(int code, const std::string& caption, const uint8_t* stored) {
+    (void)code;
+    const bool colour = message_.sign16ColorMode != 0;
+    const auto& t = ledTables16();
+    const GraphicListView* list = colour ? &t.colourGraphics : &t.monoGraphics;
+    int selected = 0;
+    cSpeed_->setChecked(false);
+    cSpeed_->setVisible(true);
+    if (stored) {
+        selected = std::max(0, (stored[1] & 0x7F) - 1);
+        cSpeed_->setChecked(!(stored[1] & 0x80));
+    }
+    prepare(caption, pickerGraphicCount16(colour), selected, colour, true,
+            [list](int n) { return pickerGraphic(*list, n); });
+}
+
+void TGraphic::showForSymbols() {
+    cSpeed_->setVisible(false);
+    prepare("", kPickerSymbolCount16, 0, false, false, [](int n) { return pickerSymbol16(ledTables16(), n); });
+}
+
+bool TGraphic::pickGraphic(int code, const std::string& caption, std::span<uint8_t> item, bool editing) {
+    if (item.size() < 2) return false;
+    showForGraphic(code, caption, editing ? item.data() : nullptr);
+    if (!run()) return false;
+    item[0] = static_cast<uint8_t>(code);
+    item[1] = graphicParameter16(selection().selected, cSpeed_->isChecked());
+    return true;
+}
+
+std::optional<int> TGraphic::pickSymbol() {
+    showForSymbols();
+    if (!run()) return std::nullopt;
+    return selection().selected;
+}
+
+// ---- 32 to 96 rows ----
+
+namespace {
+
+QSpinBox* areaEdit(const char* name, QWidget* parent) {
+    auto* e = new QSpinBox(parent);
+    e->setObjectName(name);
+    e->setSingleStep(8);
+    e->setRange(0, 256);
+    e->setAccessibleName(QString(name).mid(1));
+    // Read-only: only the arrows step it.
+    if (auto* line = e->findChild<QLineEdit*>()) line->setReadOnly(true);
+    return e;
+}
+
+}  // namespace
+
+TGraphic32::TGraphic32(MessageState& message, QWidget* parent)
+    : GraphicPickerForm("Graphic32", parent), message_(message) {
+    stopFlag_ = &message_.pickerPreviewStop32;
+    cSize_ = new QCheckBox("Double &Size", this);
+    cSize_->setObjectName("CSize");
+    cInvert_ = new QCheckBox("Invert &Picture", this);
+    cInvert_->setObjectName("CInvert");
+    cspeed_ = new QComboBox(this);
+    cspeed_->setObjectName("Cspeed");
+    cspeed_->addItems({"1", "2", "3", "4"});
+    auto* lSpeed = new QLabel("Speed :", this);
+    lSpeed->setObjectName("LSpeed");
+    lSpeed->setBuddy(cspeed_);
+    ex1_ = areaEdit("EX1", this);
+    ex2_ = areaEdit("EX2", this);
+    ey1_ = areaEdit("EY1", this);
+    ey2_ = areaEdit("EY2", this);
+    connect(ex1_, &QSpinBox::valueChanged, this, [this] { udX1Click(); });
+    connect(ex2_, &QSpinBox::valueChanged, this, [this] { udX2Click(); });
+    connect(ey1_, &QSpinBox::valueChanged, this, [this] { udY1Click(); });
+    connect(ey2_, &QSpinBox::valueChanged, this, [this] { udY2Click(); });
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(cSize_);
+    options->addWidget(cInvert_);
+    auto* speed = new QHBoxLayout;
+    speed->addWidget(lSpeed);
+    speed->addWidget(cspeed_);
+    options->addLayout(speed);
+    auto* area = new QGridLayout;
+    const std::pair<const char*, QSpinBox*> edits[] = {{"X1:", ex1_}, {"X2:", ex2_}, {"Y1:", ey1_}, {"Y2:", ey2_}};
+    int i = 0;
+    for (const auto& [label, edit] : edits) {
+        auto* l = new QLabel(label, this);
+        l->setBuddy(edit);
+        area->addWidget(l, i / 2, (i % 2) * 2);
+        area->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    options->addLayout(area);
+    finish(options);
+}
+
+void TGraphic32::udX1Click() { ex2_->setMinimum(ex1_->value() + 8); }
+void TGraphic32::udX2Click() { ex1_->setMaximum(ex2_->value() - 8); }
+void TGraphic32::udY1Click() { ey2_->setMinimum(ey1_->value() + 8); }
+void TGraphic32::udY2Click() { ey1_->setMaximum(ey2_->value() - 8); }
+
+void TGraphic32::showForGraphic(int code, const std::string& caption, const uint8_t* stored) {
+    (void)code;
+    const int h = std::max<int>(8, message_.sign32Height), w = std::max<int>(8, message_.sign32Width);
+    // The editor's reset: X1 0..H - 8, X2 8..H at H, Y1 0..W - 8, Y2 8..W at W.
+    for (QSpinBox* e : {ex1_, ex2_, ey1_, ey2_}) e->blockSignals(true);
+    ex1_->setRange(0, h - 8), ex1_->setValue(0);
+    ex2_->setRange(8, h), ex2_->setValue(h);
+    ey1_->setRange(0, w - 8), ey1_->setValue(0);
+    ey2_->setRange(8, w), ey2_->setValue(w);
+    GraphicPick32 p;
+    p.speedIndex = 3;
+    p.x2 = h, p.y2 = w;
+    if (stored) p = readGraphicItem32(std::span<const uint8_t>(stored, 8));
+    cSize_->setChecked(p.doubleSize);
+    cInvert_->setChecked(p.invertPicture);
+    cspeed_->setCurrentIndex(p.speedIndex);
+    ex2_->setValue(p.x2), ex1_->setValue(p.x1);
+    ey2_->setValue(p.y2), ey1_->setValue(p.y1);
+    for (QSpinBox* e : {ex1_, ex2_, ey1_, ey2_}) e->blockSignals(false);
+    udX1Click(), udX2Click(), udY1Click(), udY2Click();
+
+    const bool colour = message_.sign32ColorMode != 0;
+    const auto& t = ledTables32();
+    const GraphicListView* list = colour ? &t.colourGraphics : &t.monoGraphics;
+    prepare(caption, pickerGraphicCount32(colour), p.graphic, colour, true,
+            [list](int n) { return pickerGraphic(*list, n); });
+}
+
+GraphicPick32 TGraphic32::pick() const {
+    GraphicPick32 p;
+    p.graphic = imageScroll()->value();
+    p.doubleSize = cSize_->isChecked();
+    p.invertPicture = cInvert_->isChecked();
+    p.speedIndex = std::max(0, cspeed_->currentIndex());
+    p.x1 = ex1_->value(), p.x2 = ex2_->value(), p.y1 = ey1_->value(), p.y2 = ey2_->value();
+    return p;
+}
+
+bool TGraphic32::pickGraphic(int code, const std::string& caption, std::span<uint8_t> item, bool editing) {
+    if (item.size() < 7) return false;
+    showForGraphic(code, caption, editing && item.size() >= 8 ? item.data() : nullptr);
+    if (!run()) return false;
+    writeGraphicItem32(item, code, pick());  // BBOKClick
+    return true;
+}
+
+}  // namespace ledshow
