@@ -130,10 +130,10 @@ void GraphicPickerForm::prepare(const std::string& caption, int count, int selec
     imageScroll_->setValue(0);
     imageScroll_->setEnabled(true);
     scrolling_ = false;
-    resetStrips();
+    resetStrips(true);
     loadEntries();
     select(selected, true);
-    resetStrips();
+    resetStrips(true);
     loadEntries();
     timer1_.stop();
     timer2_.stop();
@@ -144,9 +144,9 @@ void GraphicPickerForm::prepare(const std::string& caption, int count, int selec
 
 bool GraphicPickerForm::run() { return exec() == QDialog::Accepted; }
 
-void GraphicPickerForm::resetStrips() {
+void GraphicPickerForm::resetStrips(bool positions) {
     for (PreviewStrip& s : strips_) {
-        s.position = kPreviewStripStart;
+        if (positions) s.position = kPreviewStripStart;
         s.frame = 0;
         s.plane1.fill(0);
         s.plane2.fill(0);
@@ -173,8 +173,9 @@ void GraphicPickerForm::select(int n, bool forced) {
 }
 
 void GraphicPickerForm::imageScrollChange(int position) {
+    // The strips keep their places; only their frames start again.
     select(position, false);
-    resetStrips();
+    resetStrips(false);
     loadEntries();
 }
 

@@ -81,7 +81,7 @@ protected:
 private:
     void loadEntries();
     void select(int n, bool forced);
-    void resetStrips();
+    void resetStrips(bool positions);
 
     std::array<PreviewBox*, kPickerBoxes> boxes_{};
     QScrollBar* imageScroll_ = nullptr;
