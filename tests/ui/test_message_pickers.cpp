@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "message/forms/GraphicPickers.h"
+#include "message/forms/MainForm16.h"
 #include "message/forms/ScrollSlots.h"
 #include "support/QtApp.h"
 #include "support/RunCommand.h"
@@ -114,6 +115,28 @@ TEST_F(Pickers, SymbolPickerGivesTheSymbolNumber) {
     EXPECT_EQ(g.pickSymbol(), 120);
     whenShown(g, [] {}, g.bbCancel());
     EXPECT_EQ(g.pickSymbol(), std::nullopt);
+}
+
+TEST_F(Pickers, SymbolButtonPutsThePickedSymbolIntoTheText) {
+    test::ScriptedPrompts prompts;
+    message.sign16Width = 96, message.sign16ColorMode = 1;
+    TMainForm16 editor(message, prompts);
+    editor.formShow();
+    TGraphic g(message, &editor);
+    editor.pickSymbol = [&g] { return g.pickSymbol(); };
+    const auto symbols = [&] {
+        std::vector<int> found;
+        const auto& s = message.rows16.stream;
+        for (size_t i = 0; i + 2 < s.size(); ++i)
+            if (s[i] == 253 && s[i + 2] == 253) found.push_back(s[i + 1]);
+        return found;
+    };
+    whenShown(g, [&] { g.imageScroll()->setValue(7); }, g.bbOk());
+    editor.sGraph()->click();
+    EXPECT_EQ(symbols(), std::vector<int>{7});
+    whenShown(g, [&] { g.imageScroll()->setValue(9); }, g.bbCancel());
+    editor.sGraph()->click();
+    EXPECT_EQ(symbols(), std::vector<int>{7});
 }
 
 TEST_F(Pickers, GraphicPicker32WritesTheItemRecord) {

@@ -211,6 +211,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // TGraphic
     r.graphic = std::make_unique<TGraphic>(state.message, r.mainForm16.get());
+    r.mainForm16->pickSymbol = [g = r.graphic.get()] { return g->pickSymbol(); };
 
     // TFDemo16
     r.demo16 = std::make_unique<TFDemo16>(state, m, prompts, clock, random, ledTables16());

@@ -42,6 +42,13 @@ TMainForm16::TMainForm16(MessageState& message, Prompts& prompts, QWidget* paren
     bOk_->setText("Apply");
     buildWindowFontsTab();
 
+    sGraph_ = new QToolButton(this);
+    sGraph_->setObjectName("SGraph");
+    sGraph_->setText("Symbol");
+    sGraph_->setToolTip("Insert a symbol at the caret");
+    static_cast<QGridLayout*>(signFontsTab_->layout())->addWidget(sGraph_, 0, 2);
+    connect(sGraph_, &QToolButton::clicked, this, &TMainForm16::sGraphClick);
+
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
@@ -147,6 +154,12 @@ void TMainForm16::buildWindowFontsTab() {
 bool TMainForm16::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == eFontSize_ || watched == seShift_) && event->type() == QEvent::FocusIn) rEdit_->setFocus();
     return FamilyEditorForm::eventFilter(watched, event);
+}
+
+void TMainForm16::sGraphClick() {
+    const std::optional<int> symbol = pickSymbol ? pickSymbol() : std::nullopt;
+    if (symbol) insertSymbol(*symbol);
+    rEdit_->setFocus();
 }
 
 void TMainForm16::formShow() {

@@ -2,6 +2,8 @@
 // "Orvin Talem" for signs 16 rows high: the message text with its attribute controls, the preview
 // strip, the item grid and the window-fonts tab.
 #include <QImage>
+#include <functional>
+#include <optional>
 
 #include "message/WindowFont.h"
 #include "message/forms/MessageEditorForm.h"
@@ -47,6 +49,11 @@ public:
     QCheckBox* cFontRed() const { return cFontRed_; }
     QToolButton* sbDemo() const { return sbDemo_; }
     QAction* actSimulate() const { return actSimulate_; }
+    // SGraph on the sign-fonts tab opens the symbol picker; its choice goes into the text at the
+    // caret as a symbol record.
+    std::function<std::optional<int>()> pickSymbol;
+    void sGraphClick();
+    QToolButton* sGraph() const { return sGraph_; }
 
 protected:
     void colorChosen(int selector) override;
@@ -82,6 +89,7 @@ private:
     int shift_ = 0;
     QToolButton* sbDemo_ = nullptr;
     QAction* actSimulate_ = nullptr;
+    QToolButton* sGraph_ = nullptr;
 };
 
 }  // namespace ledshow
