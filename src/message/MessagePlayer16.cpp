@@ -2,6 +2,8 @@
 // centring, the banks and the frame path. The effect routines are in MessageEffects16.cpp.
 #include "message/MessagePlayer16.h"
 
+#include "message/GraphicEffects16.h"
+
 #include <algorithm>
 
 namespace ledshow {
@@ -192,9 +194,31 @@ void MessagePlayer16::runEffect(uint8_t code, uint8_t param) {
     case 68: return timeEffect();
     case 69: return dateEffect();
     case 70: return temperatureEffect();
-    case kPreviewItemCode16: return drawStaticPreview();
-    default: return;  // 0, 62..65, 71..80 (graphics, BMP scroll), 81..90 and the rest
+    case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78: case 79: {
+        EffectStage16 stage = effectStage();
+        PlayGraphicItem16(stage, t_, code, param);
+        return;
     }
+    case 80: {
+        EffectStage16 stage = effectStage();
+        BmpScrollEffect16(stage, block_, param);
+        return;
+    }
+    case kPreviewItemCode16: return drawStaticPreview();
+    default: return;  // 0, 62..65, 81..90 and the rest
+    }
+}
+
+// The graphic effects and BMP Scroll work on the display and the laid-out page; each frame is
+// shown, then paused.
+EffectStage16 MessagePlayer16::effectStage() {
+    const size_t l = std::min<size_t>(size_t(std::max(cursor_, 0)), layout_.size());
+    return EffectStage16(display_.p[0], display_.p[1], std::span<const uint16_t>(layout_.p[0]).first(l),
+                         std::span<const uint16_t>(layout_.p[1]).first(l), !cfg_.oneColour, [this](int d) {
+                             const bool go = showFrame();
+                             wait(d);
+                             return go;
+                         });
 }
 
 // ---- layout ----

@@ -15,6 +15,8 @@
 
 namespace ledshow {
 
+struct EffectStage16;
+
 constexpr uint8_t kPreviewItemCode16 = 91;
 constexpr int kPreviewWidth16 = 581, kPreviewHeight16 = 32, kPreviewColumns16 = 291;
 constexpr int kColourTypes16 = 40;
@@ -142,6 +144,7 @@ private:
     void temperatureEffect();
     bool waitNextSecond();
     void drawStaticPreview();
+    EffectStage16 effectStage();
     int speed() const { return (param_ >> 2) & 3; }
 
     PlayerHost& host_;
