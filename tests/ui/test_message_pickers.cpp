@@ -15,7 +15,11 @@
 #include <fstream>
 
 #include "message/forms/GraphicPickers.h"
+#include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MainForm16.h"
+#include "message/forms/MainForm32.h"
+#include "state/SharedState.h"
+#include <QTableWidget>
 #include "message/forms/ScrollSlots.h"
 #include "support/QtApp.h"
 #include "support/RunCommand.h"
@@ -255,6 +259,46 @@ TEST_F(SlotDialog, LoadInvertSaveAndAddTheItem) {
     EXPECT_NE(prompts.shown[0].text.find("bad.jpg"), std::string::npos);
     EXPECT_NE(prompts.shown[1].text.find("empty"), std::string::npos);
     EXPECT_EQ(message.pictureSlots16.current, 3);
+}
+
+// The editors' menus open the pickers; OK lands the item and its grid name, Cancel nothing.
+TEST(PickersInTheEditors, MenuItemsAddGraphicAndBmpScrollItems) {
+    test::qtApp();
+    SharedState state{1 << 20};
+    test::ScriptedPrompts prompts;
+    state.message.sign16Width = 96, state.message.sign16ColorMode = 1;
+    state.message.sign32Width = 128, state.message.sign32Height = 32, state.message.sign32ColorMode = 3;
+    TMainForm16 f16(state.message, prompts);
+    TMainForm32 f32(state.message, prompts, [] { return 3; });
+    TGraphic g16(state.message, &f16);
+    TFScroll scroll(state.message, state.message.pictureSlots16, prompts, &f16);
+    TGraphic32 g32(state.message, &f32);
+    connectPickers16(*f16.effectItems(), g16, scroll, state.message.pictureSlots16);
+    connectPicker32(*f32.effectItems(), g32);
+    f16.formShow();
+    f32.formShow();
+
+    whenShown(g16, [&] { g16.imageScroll()->setValue(4); }, g16.bbOk());
+    f16.effectItems()->down1Click(72);
+    EXPECT_EQ(state.message.items16.item(0)[0], 72);
+    EXPECT_EQ(state.message.items16.item(0)[1], 0x85);
+    EXPECT_EQ(f16.itemGrid()->item(0, 1)->text(), "Gr Text Right");
+    EXPECT_TRUE(f16.effectItems()->bRemove()->isEnabled());
+    whenShown(g16, [] {}, g16.bbCancel());
+    f16.effectItems()->down1Click(79);
+    EXPECT_EQ(state.message.rows16.itemCount, 1);
+
+    whenShown(scroll, [&] { scroll.cSpeed()->setCurrentIndex(0); scroll.sbPic(4)->click(); }, scroll.bbOk());
+    f16.effectItems()->down1Click(80);
+    EXPECT_EQ(state.message.items16.item(1)[1], 4 | 3 << 6);
+    EXPECT_EQ(f16.itemGrid()->item(1, 1)->text(), "BMP Scroll");
+
+    whenShown(g32, [&] { g32.cSize()->setChecked(true); }, g32.bbOk());
+    f32.effectItems()->down1Click(79);
+    EXPECT_EQ(state.message.items32.item(0)[0], 79);
+    EXPECT_EQ(state.message.items32.item(0)[1], 1 | 0);
+    EXPECT_EQ(state.message.items32.item(0)[6], 1);
+    EXPECT_EQ(f32.itemGrid()->item(0, 1)->text(), "Graph Center");
 }
 
 }  // namespace

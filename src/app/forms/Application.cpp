@@ -223,6 +223,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // TFScroll
     r.scroll = std::make_unique<TFScroll>(state.message, state.message.pictureSlots16, prompts, r.mainForm16.get());
+    connectPickers16(*r.mainForm16->effectItems(), *r.graphic, *r.scroll, state.message.pictureSlots16);
 
     // TFkey
     r.key = std::make_unique<TFkey>(*r.mainForm16, state.message.rows16, &m);
@@ -241,6 +242,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     // TGraphic32
     r.graphic32 = std::make_unique<TGraphic32>(state.message, r.mainForm32.get());
     r.mainForm32->pickerHasActiveControl = [g = r.graphic32.get()] { return g->isVisible(); };
+    connectPicker32(*r.mainForm32->effectItems(), *r.graphic32);
 
     // TFDemo32
     r.demo32 = std::make_unique<TFDemo32>(state.message, state.show, prompts);

@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "message/EffectItems.h"
+#include "message/forms/EffectItemsPanel.h"
+#include "message/forms/GraphicPickers.h"
 #include "platform/qt/PictureImage.h"
 
 namespace ledshow {
@@ -165,6 +168,27 @@ void TFScroll::drawSlot() {
     view_ = Picture(kSlotImageWidth, kSlotImageHeight, 0xFFFFFF);
     DrawSlotPicture16(current(), view_);
     image1_->setPixmap(QPixmap::fromImage(toQImage(view_)));
+}
+
+void connectPickers16(EffectItemsPanel& items, TGraphic& graphic, TFScroll& scroll, const PictureSlotSet& pictures) {
+    const auto caption = [](int code) { return std::string(effectName(MessageFamily::Rows16, code)); };
+    items.pickers.pickGraphic = [&graphic, caption](int code, std::span<uint8_t> item, bool editing) {
+        return graphic.pickGraphic(code, caption(code), item, editing);
+    };
+    items.pickers.pickSlot = [&scroll, caption](int code, std::span<uint8_t> item, bool editing) {
+        return scroll.pickSlot(code, caption(code), item, editing);
+    };
+    items.pickers.pictureSlots = [&pictures] {
+        PictureSlots records;
+        for (int s = 0; s < kPictureSlots; ++s) records[s] = pictures.pictures[s].record();
+        return records;
+    };
+}
+
+void connectPicker32(EffectItemsPanel& items, TGraphic32& graphic) {
+    items.pickers.pickGraphic = [&graphic](int code, std::span<uint8_t> item, bool editing) {
+        return graphic.pickGraphic(code, std::string(effectName(MessageFamily::Rows32, code)), item, editing);
+    };
 }
 
 }  // namespace ledshow

@@ -62,4 +62,13 @@ private:
     Picture view_;
 };
 
+class EffectItemsPanel;
+class TGraphic;
+class TGraphic32;
+
+// The editors' graphic and BMP Scroll menu items open these pickers, and the 16-row message
+// block takes its pictures from the slots.
+void connectPickers16(EffectItemsPanel& items, TGraphic& graphic, TFScroll& scroll, const PictureSlotSet& pictures);
+void connectPicker32(EffectItemsPanel& items, TGraphic32& graphic);
+
 }  // namespace ledshow
