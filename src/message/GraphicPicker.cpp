@@ -85,30 +85,11 @@ void DrawColourPreview32(const PreviewStrip& s, Picture& bitmap) {
     });
 }
 
-void writeGraphicItem32(std::span<uint8_t> item, int code, const GraphicPick32& p) {
-    if (item.size() < 7) return;
+void writeGraphicItem32(std::span<uint8_t, 8> item, int code, const GraphicProps32& p, const WorkArea& area) {
     item[0] = static_cast<uint8_t>(code);
-    item[1] = graphicFlags32(p);
-    item[2] = static_cast<uint8_t>(p.x1);  // 256 stored as 0
-    item[3] = static_cast<uint8_t>(p.y1);
-    item[4] = static_cast<uint8_t>(p.x2);
-    item[5] = static_cast<uint8_t>(p.y2);
+    item[1] = encodeGraphicFlags32(p);
+    writeWorkArea(item, area);
     item[6] = static_cast<uint8_t>(p.graphic + 1);
-}
-
-GraphicPick32 readGraphicItem32(std::span<const uint8_t> item) {
-    GraphicPick32 p;
-    if (item.size() < 7) return p;
-    p.doubleSize = item[1] & 1;
-    p.invertPicture = item[1] & 2;
-    p.speedIndex = 3 - (item[1] >> 2 & 3);
-    const auto wide = [](uint8_t b) { return b == 0 ? 256 : int(b); };
-    p.x1 = item[2];
-    p.y1 = item[3];
-    p.x2 = wide(item[4]);
-    p.y2 = wide(item[5]);
-    p.graphic = std::max(0, item[6] - 1);
-    return p;
 }
 
 }  // namespace ledshow

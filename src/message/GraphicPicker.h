@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "message/EffectItems.h"
 #include "message/LedGraphics.h"
 #include "message/LedTables.h"
 #include "platform/Picture.h"
@@ -63,24 +64,8 @@ inline void drawPreviewStrip(const PreviewStrip& s, bool colour, Picture& bitmap
     colour ? DrawColourPreview32(s, bitmap) : DrawMonoPreview32(s, bitmap);
 }
 
-// 16 rows: bits 0..6 the graphic number + 1, bit 7 set without Double Speed.
-constexpr uint8_t graphicParameter16(int graphic, bool doubleSpeed) {
-    return static_cast<uint8_t>(((graphic + 1) & 0x7F) | (doubleSpeed ? 0 : 0x80));
-}
-
-// 32 to 96 rows: the item record of a graphic effect.
-struct GraphicPick32 {
-    int graphic = 0;  // 0-based
-    bool doubleSize = false, invertPicture = false;
-    int speedIndex = 0;  // "1".."4" as 0..3
-    int x1 = 0, y1 = 0, x2 = 8, y2 = 8;  // rows X1..X2, columns Y1..Y2
-};
-// Flags = Size | 2 x Invert | (12 - 4 x speed index).
-constexpr uint8_t graphicFlags32(const GraphicPick32& p) {
-    return static_cast<uint8_t>((p.doubleSize ? 1 : 0) | (p.invertPicture ? 2 : 0) | (12 - 4 * p.speedIndex));
-}
-// Code, flags, X1, Y1, X2, Y2 (256 stored as 0), graphic + 1; byte 7 is left alone.
-void writeGraphicItem32(std::span<uint8_t> item, int code, const GraphicPick32& p);
-GraphicPick32 readGraphicItem32(std::span<const uint8_t> item);
+// 32 to 96 rows: the item record of a graphic effect: code, flags, X1, Y1, X2, Y2 (256 stored as
+// 0), graphic + 1; byte 7 is left alone.
+void writeGraphicItem32(std::span<uint8_t, 8> item, int code, const GraphicProps32& p, const WorkArea& area);
 
 }  // namespace ledshow

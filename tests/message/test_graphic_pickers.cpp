@@ -43,26 +43,17 @@ TEST(PickerSelection, SelectingTheSelectedGraphicNeedsTheForcedFlag) {
 }
 
 TEST(PickerItems, ParameterByteAndItemRecord) {
-    EXPECT_EQ(graphicParameter16(0, true), 1);
-    EXPECT_EQ(graphicParameter16(0, false), 129);
-    EXPECT_EQ(graphicParameter16(101, true), 102);
+    EXPECT_EQ(encodeGraphic16({0, true}), 1);
+    EXPECT_EQ(encodeGraphic16({0, false}), 129);
 
-    GraphicPick32 p;
-    p.graphic = 12;
-    p.doubleSize = p.invertPicture = true;
-    p.speedIndex = 0;  // "1", the slowest
-    p.x1 = 0, p.x2 = 96, p.y1 = 0, p.y2 = 256;
-    EXPECT_EQ(graphicFlags32(p), 0x0F);
+    // Speed "1" (the slowest) with Double Size and Invert Picture over a 96 x 256 area.
+    const GraphicProps32 p{12, true, true, 0};
     std::array<uint8_t, 8> item;
     item.fill(0xEE);
-    writeGraphicItem32(item, 79, p);
+    writeGraphicItem32(item, 79, p, WorkArea{0, 0, 96, 256});
     EXPECT_EQ(item, (std::array<uint8_t, 8>{79, 0x0F, 0, 0, 96, 0, 13, 0xEE}));
-    const GraphicPick32 back = readGraphicItem32(item);
-    EXPECT_EQ(back.y2, 256);
-    EXPECT_EQ(back.graphic, 12);
-    EXPECT_EQ(graphicFlags32(back), 0x0F);
-    p.speedIndex = 3, p.doubleSize = p.invertPicture = false;
-    EXPECT_EQ(graphicFlags32(p), 0);
+    EXPECT_EQ(readWorkArea(item).y2, 256);
+    EXPECT_EQ(decodeGraphic32(item[1], item[6]), p);
 }
 
 // Frame f, plane p, column j: (p + 1) << 12 | f << 8 | j + 1.

@@ -191,7 +191,7 @@ TEST_F(Pickers, WorkAreaStaysEightApart) {
     g.ey1()->setValue(8);
     g.ey2()->setValue(0);
     EXPECT_EQ(g.ey2()->value(), 16);
-    EXPECT_EQ(g.pick().y2, 16);
+    EXPECT_EQ(g.area().y2, 16);
     g.formClose();
     // A 256-column area reads back from its stored 0.
     const uint8_t stored[8] = {71, 0x0C, 0, 0, 96, 0, 5, 0};

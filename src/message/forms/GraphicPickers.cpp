@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "message/LedFonts16.h"
+#include "message/forms/PropertyDialogs.h"
 #include "platform/qt/PictureImage.h"
 
 namespace ledshow {
@@ -235,8 +236,9 @@ void TGraphic::showForGraphic(int code, const std::string& caption, const uint8_
     cSpeed_->setChecked(false);
     cSpeed_->setVisible(true);
     if (stored) {
-        selected = std::max(0, (stored[1] & 0x7F) - 1);
-        cSpeed_->setChecked(!(stored[1] & 0x80));
+        const GraphicProps16 p = decodeGraphic16(stored[1]);
+        selected = std::max(0, p.graphic);
+        cSpeed_->setChecked(p.doubleSpeed);
     }
     prepare(caption, pickerGraphicCount16(colour), selected, colour, true,
             [list](int n) { return pickerGraphic(*list, n); });
@@ -252,7 +254,7 @@ bool TGraphic::pickGraphic(int code, const std::string& caption, std::span<uint8
     showForGraphic(code, caption, editing ? item.data() : nullptr);
     if (!run()) return false;
     item[0] = static_cast<uint8_t>(code);
-    item[1] = graphicParameter16(selection().selected, cSpeed_->isChecked());
+    item[1] = encodeGraphic16({selection().selected, cSpeed_->isChecked()});
     return true;
 }
 
@@ -263,21 +265,6 @@ std::optional<int> TGraphic::pickSymbol() {
 }
 
 // ---- 32 to 96 rows ----
-
-namespace {
-
-QSpinBox* areaEdit(const char* name, QWidget* parent) {
-    auto* e = new QSpinBox(parent);
-    e->setObjectName(name);
-    e->setSingleStep(8);
-    e->setRange(0, 256);
-    e->setAccessibleName(QString(name).mid(1));
-    // Read-only: only the arrows step it.
-    if (auto* line = e->findChild<QLineEdit*>()) line->setReadOnly(true);
-    return e;
-}
-
-}  // namespace
 
 TGraphic32::TGraphic32(MessageState& message, QWidget* parent)
     : GraphicPickerForm("Graphic32", parent), message_(message) {
@@ -292,14 +279,7 @@ TGraphic32::TGraphic32(MessageState& message, QWidget* parent)
     auto* lSpeed = new QLabel("Speed :", this);
     lSpeed->setObjectName("LSpeed");
     lSpeed->setBuddy(cspeed_);
-    ex1_ = areaEdit("EX1", this);
-    ex2_ = areaEdit("EX2", this);
-    ey1_ = areaEdit("EY1", this);
-    ey2_ = areaEdit("EY2", this);
-    connect(ex1_, &QSpinBox::valueChanged, this, [this] { udX1Click(); });
-    connect(ex2_, &QSpinBox::valueChanged, this, [this] { udX2Click(); });
-    connect(ey1_, &QSpinBox::valueChanged, this, [this] { udY1Click(); });
-    connect(ey2_, &QSpinBox::valueChanged, this, [this] { udY2Click(); });
+    area_ = new WorkAreaBox(8, this);
 
     auto* options = new QVBoxLayout;
     options->addWidget(cSize_);
@@ -308,68 +288,47 @@ TGraphic32::TGraphic32(MessageState& message, QWidget* parent)
     speed->addWidget(lSpeed);
     speed->addWidget(cspeed_);
     options->addLayout(speed);
-    auto* area = new QGridLayout;
-    const std::pair<const char*, QSpinBox*> edits[] = {{"X1:", ex1_}, {"X2:", ex2_}, {"Y1:", ey1_}, {"Y2:", ey2_}};
-    int i = 0;
-    for (const auto& [label, edit] : edits) {
-        auto* l = new QLabel(label, this);
-        l->setBuddy(edit);
-        area->addWidget(l, i / 2, (i % 2) * 2);
-        area->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    options->addLayout(area);
+    options->addWidget(area_);
     finish(options);
 }
 
-void TGraphic32::udX1Click() { ex2_->setMinimum(ex1_->value() + 8); }
-void TGraphic32::udX2Click() { ex1_->setMaximum(ex2_->value() - 8); }
-void TGraphic32::udY1Click() { ey2_->setMinimum(ey1_->value() + 8); }
-void TGraphic32::udY2Click() { ey1_->setMaximum(ey2_->value() - 8); }
+QSpinBox* TGraphic32::ex1() const { return area_->x1; }
+QSpinBox* TGraphic32::ex2() const { return area_->x2; }
+QSpinBox* TGraphic32::ey1() const { return area_->y1; }
+QSpinBox* TGraphic32::ey2() const { return area_->y2; }
 
 void TGraphic32::showForGraphic(int code, const std::string& caption, const uint8_t* stored) {
     (void)code;
-    const int h = std::max<int>(8, message_.sign32Height), w = std::max<int>(8, message_.sign32Width);
     // The editor's reset: X1 0..H - 8, X2 8..H at H, Y1 0..W - 8, Y2 8..W at W.
-    for (QSpinBox* e : {ex1_, ex2_, ey1_, ey2_}) e->blockSignals(true);
-    ex1_->setRange(0, h - 8), ex1_->setValue(0);
-    ex2_->setRange(8, h), ex2_->setValue(h);
-    ey1_->setRange(0, w - 8), ey1_->setValue(0);
-    ey2_->setRange(8, w), ey2_->setValue(w);
-    GraphicPick32 p;
-    p.speedIndex = 3;
-    p.x2 = h, p.y2 = w;
-    if (stored) p = readGraphicItem32(std::span<const uint8_t>(stored, 8));
+    area_->resetRanges(message_.sign32Height, message_.sign32Width);
+    GraphicProps32 p;  // unchecked, speed index 3, the first graphic
+    if (stored) {
+        const std::span<const uint8_t, 8> item(stored, 8);
+        p = decodeGraphic32(item[1], item[6]);
+        area_->setArea(readWorkArea(item));
+    }
     cSize_->setChecked(p.doubleSize);
     cInvert_->setChecked(p.invertPicture);
-    cspeed_->setCurrentIndex(p.speedIndex);
-    ex2_->setValue(p.x2), ex1_->setValue(p.x1);
-    ey2_->setValue(p.y2), ey1_->setValue(p.y1);
-    for (QSpinBox* e : {ex1_, ex2_, ey1_, ey2_}) e->blockSignals(false);
-    udX1Click(), udX2Click(), udY1Click(), udY2Click();
+    cspeed_->setCurrentIndex(std::clamp(p.speed, 0, 3));
 
     const bool colour = message_.sign32ColorMode != 0;
     const auto& t = ledTables32();
     const GraphicListView* list = colour ? &t.colourGraphics : &t.monoGraphics;
-    prepare(caption, pickerGraphicCount32(colour), p.graphic, colour, true,
+    prepare(caption, pickerGraphicCount32(colour), std::max(0, p.graphic), colour, true,
             [list](int n) { return pickerGraphic(*list, n); });
 }
 
-GraphicPick32 TGraphic32::pick() const {
-    GraphicPick32 p;
-    p.graphic = imageScroll()->value();
-    p.doubleSize = cSize_->isChecked();
-    p.invertPicture = cInvert_->isChecked();
-    p.speedIndex = std::max(0, cspeed_->currentIndex());
-    p.x1 = ex1_->value(), p.x2 = ex2_->value(), p.y1 = ey1_->value(), p.y2 = ey2_->value();
-    return p;
+GraphicProps32 TGraphic32::props() const {
+    return {imageScroll()->value(), cSize_->isChecked(), cInvert_->isChecked(), std::max(0, cspeed_->currentIndex())};
 }
 
+WorkArea TGraphic32::area() const { return area_->area(); }
+
 bool TGraphic32::pickGraphic(int code, const std::string& caption, std::span<uint8_t> item, bool editing) {
-    if (item.size() < 7) return false;
-    showForGraphic(code, caption, editing && item.size() >= 8 ? item.data() : nullptr);
+    if (item.size() < 8) return false;
+    showForGraphic(code, caption, editing ? item.data() : nullptr);
     if (!run()) return false;
-    writeGraphicItem32(item, code, pick());  // BBOKClick
+    writeGraphicItem32(item.first<8>(), code, props(), area());  // BBOKClick
     return true;
 }
 

@@ -22,6 +22,8 @@ class QSpinBox;
 
 namespace ledshow {
 
+class WorkAreaBox;
+
 // One preview box: the 160 x 16 preview drawn at (5, 5) and, for the selected entry, a frame of
 // pen width 5 in the highlight colour.
 class PreviewBox : public QWidget {
@@ -130,26 +132,23 @@ public:
     bool pickGraphic(int code, const std::string& caption, std::span<uint8_t> item, bool editing);
     void showForGraphic(int code, const std::string& caption, const uint8_t* stored);
     // What OK writes, from the controls.
-    GraphicPick32 pick() const;
-
-    void udX1Click();
-    void udX2Click();
-    void udY1Click();
-    void udY2Click();
+    GraphicProps32 props() const;
+    WorkArea area() const;
+    WorkAreaBox* workArea() const { return area_; }
 
     QCheckBox* cSize() const { return cSize_; }
     QCheckBox* cInvert() const { return cInvert_; }
     QComboBox* cspeed() const { return cspeed_; }
-    QSpinBox* ex1() const { return ex1_; }
-    QSpinBox* ex2() const { return ex2_; }
-    QSpinBox* ey1() const { return ey1_; }
-    QSpinBox* ey2() const { return ey2_; }
+    QSpinBox* ex1() const;
+    QSpinBox* ex2() const;
+    QSpinBox* ey1() const;
+    QSpinBox* ey2() const;
 
 private:
     MessageState& message_;
     QCheckBox *cSize_ = nullptr, *cInvert_ = nullptr;
     QComboBox* cspeed_ = nullptr;
-    QSpinBox *ex1_ = nullptr, *ex2_ = nullptr, *ey1_ = nullptr, *ey2_ = nullptr;
+    WorkAreaBox* area_ = nullptr;
 };
 
 }  // namespace ledshow

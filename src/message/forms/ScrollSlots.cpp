@@ -94,8 +94,9 @@ void TFScroll::prepare(const std::string& caption, const uint8_t* stored) {
     setWindowTitle(QString::fromStdString(caption));
     int slot = 1, speed = 3;
     if (stored) {
-        slot = std::clamp(stored[1] & 7, 1, kPictureSlots);
-        speed = 3 - (stored[1] >> 6);
+        const SlotProps p = decodeSlot(stored[1]);
+        slot = std::clamp(p.slot, 1, kPictureSlots);
+        speed = p.speed;
     }
     cSpeed_->setCurrentIndex(speed);
     sbPicClick(slot);
@@ -103,7 +104,7 @@ void TFScroll::prepare(const std::string& caption, const uint8_t* stored) {
 }
 
 uint8_t TFScroll::parameter() const {
-    return static_cast<uint8_t>(slots_.current | (3 - std::max(0, cSpeed_->currentIndex())) << 6);
+    return encodeSlot({slots_.current, std::max(0, cSpeed_->currentIndex())});
 }
 
 bool TFScroll::pickSlot(int code, const std::string& caption, std::span<uint8_t> item, bool editing) {
