@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -202,4 +203,31 @@ TEST(BorderLauncher, BorderAppliesAndMovesOneFrameOn) {
         EXPECT_TRUE(st->show.modified);
     }
     EXPECT_EQ(pixelOf(st->show, 2, 0, 0), kRed);
+}
+
+// On a long strip the preview (twice the sign) and the frame pictures (the sign's size) keep their
+// drawing sizes but scroll in their boxes, so the dialog stays narrow and the strip's right end shows.
+TEST(BorderDialogStrip, WidePicturesScrollInsideANarrowDialog) {
+    test::qtApp();
+    SharedState state{1 << 20};
+    test::fillShow(state.show, SignGeometry{1000, 2, 5}, 3);
+    test::ScriptedPrompts prompts;
+    DemoAnimForm player{state};
+    TFBorder dlg{state, prompts, player};
+    dlg.show();
+    EXPECT_LT(dlg.width(), 1000);
+    for (const char* name : {"Image", "FirstImage", "LImage"}) {
+        SCOPED_TRACE(name);
+        QLabel* image = child<QLabel>(dlg, name);
+        EXPECT_EQ(image->size(), std::string(name) == "Image" ? QSize(2000, 4) : QSize(1000, 2));
+        auto* box = qobject_cast<QScrollArea*>(image->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum());
+        const QRect seen = box->viewport()->rect();
+        const QPoint right = image->mapTo(box->viewport(), QPoint(image->width() - 1, image->height() - 1));
+        const QPoint left = image->mapTo(box->viewport(), QPoint(0, 0));
+        EXPECT_TRUE(seen.contains(right)) << right.x() << "," << right.y() << " in " << seen.width() << "x" << seen.height();
+        EXPECT_GE(left.y(), 0);
+    }
 }

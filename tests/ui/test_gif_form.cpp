@@ -23,6 +23,8 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "show/forms/PictureBox.h"
+#include <QScrollBar>
 
 using namespace ledshow;
 
@@ -226,4 +228,18 @@ TEST(GifForm, LauncherRefreshesTheShowAfterTheDialog) {
     launch->trigger();
     EXPECT_TRUE(st->show.modified);
     EXPECT_TRUE(forms.main().timer1()->isActive());
+}
+
+TEST(GifForm, AStripSignsFramePicturesScrollInTheirBoxes) {
+    GifDialog d;
+    test::fillShow(d.st->show, {1000, 2, 5}, 3);
+    d.dlg.show();
+    for (QLabel* image : {d.dlg.range()->firstImage(), d.dlg.range()->lastImage()}) {
+        EXPECT_EQ(image->size(), QSize(1000, 2));
+        QScrollBar* bar = d.dlg.range()->firstBox()->horizontalScrollBar();
+        if (image == d.dlg.range()->lastImage()) bar = d.dlg.range()->lastBox()->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+        QWidget* view = image->parentWidget()->parentWidget();
+        EXPECT_TRUE(view->rect().contains(image->mapTo(view, QPoint(999, 1))));
+    }
 }

@@ -23,6 +23,7 @@
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/FrameRangePicker.h"
+#include "show/forms/PictureBox.h"
 
 namespace ledshow {
 
@@ -73,16 +74,12 @@ TFBorder::TFBorder(SharedState& state, Prompts& prompts, DemoAnimForm& player, Q
     middle->addStretch();
     top->addLayout(middle);
 
-    auto* panel1 = new QFrame;
-    panel1->setObjectName("Panel1");
-    panel1->setFrameShape(QFrame::StyledPanel);
-    panel1->setMinimumSize(260, 140);
-    auto* centre = new QGridLayout(panel1);
-    image_ = new QLabel;
+    // The preview is drawn twice the sign's size; a long strip scrolls in the box.
+    panel1_ = new PictureBox(QSize(640, 320), QSize(260, 140));
+    panel1_->setObjectName("Panel1");
+    image_ = panel1_->image();
     image_->setObjectName("Image");
-    image_->setScaledContents(true);
-    centre->addWidget(image_, 0, 0, Qt::AlignCenter);
-    top->addWidget(panel1, 1);
+    top->addWidget(panel1_, 1);
     col->addLayout(top);
 
     range_ = new FrameRangePicker;
@@ -223,7 +220,7 @@ void TFBorder::FormShow() {
     // BorderBitmap keeps its content between showings; a new sign size needs a new picture.
     if (anim_.ring.width != w || anim_.ring.height != h) anim_.ring = Picture(w, h);
     std::fill(anim_.ring.pixels.begin(), anim_.ring.pixels.end(), kBlack);
-    image_->setFixedSize(2 * w, 2 * h);
+    panel1_->setPictureSize(2 * w, 2 * h);
     swatches_->applyColorMode(g.colorMode);
     pen_ = swatches_->left()->color();
     brush_ = swatches_->right()->color();

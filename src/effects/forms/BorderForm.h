@@ -22,6 +22,7 @@ class QStatusBar;
 namespace ledshow {
 
 class ColorSelectButton;
+class PictureBox;
 class ColorSwatchRow;
 class DemoAnimForm;
 class FrameRangePicker;
@@ -89,6 +90,7 @@ private:
     ColorSelectButton* bsColorSelect_;
     std::array<ColorSelectButton*, 4> patternPickers_{};
     FrameRangePicker* range_;
+    PictureBox* panel1_;
     QLabel* image_;
     QPushButton* bDemo_;
     QPushButton* bApply_;

@@ -1,6 +1,5 @@
 #include "show/forms/FrameRangePicker.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +7,7 @@
 #include <QScrollBar>
 
 #include "platform/qt/PictureImage.h"
+#include "show/forms/PictureBox.h"
 
 namespace ledshow {
 namespace {
@@ -30,11 +30,13 @@ QLineEdit* makeNumber(const QString& name) {
     return e;
 }
 
-QLabel* makeImage(const QString& name) {
-    auto* l = new QLabel;
-    l->setObjectName(name);
-    l->setScaledContents(true);
-    return l;
+// Pictures are drawn at the sign's size; a strip wider than this scrolls in its box.
+constexpr QSize kMostView(480, 160);
+
+PictureBox* makeBox(const QString& imageName) {
+    auto* box = new PictureBox(kMostView, QSize(64, 24));
+    box->image()->setObjectName(imageName);
+    return box;
 }
 
 }  // namespace
@@ -45,23 +47,20 @@ FrameRangePicker::FrameRangePicker(QWidget* parent)
       lastScroll_(makeBar("lastImageScroll")),
       firstNumber_(makeNumber("FUDScroll")),
       lastNumber_(makeNumber("LUDScroll")),
-      firstImage_(makeImage("FirstImage")),
-      lastImage_(makeImage("LImage")) {
+      firstBox_(makeBox("FirstImage")),
+      lastBox_(makeBox("LImage")),
+      firstImage_(firstBox_->image()),
+      lastImage_(lastBox_->image()) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto addRow = [grid](int row, const QString& label, QScrollBar* bar, QLineEdit* number, QLabel* image) {
+    auto addRow = [grid](int row, const QString& label, QScrollBar* bar, QLineEdit* number, PictureBox* box) {
         grid->addWidget(new QLabel(label), row, 0);
         grid->addWidget(bar, row, 1);
         grid->addWidget(number, row, 2);
-        auto* panel = new QFrame;
-        panel->setFrameShape(QFrame::StyledPanel);
-        panel->setMinimumSize(64, 24);
-        auto* centre = new QGridLayout(panel);
-        centre->addWidget(image, 0, 0, Qt::AlignCenter);
-        grid->addWidget(panel, row, 3);
+        grid->addWidget(box, row, 3);
     };
-    addRow(0, "First Frame :", firstScroll_, firstNumber_, firstImage_);
-    addRow(1, "Last Frame :", lastScroll_, lastNumber_, lastImage_);
+    addRow(0, "First Frame :", firstScroll_, firstNumber_, firstBox_);
+    addRow(1, "Last Frame :", lastScroll_, lastNumber_, lastBox_);
     grid->setColumnStretch(1, 1);
     connect(firstScroll_, &QScrollBar::valueChanged, this, [this](int v) {
         showFrame(firstImage_, firstNumber_, v);
@@ -74,7 +73,7 @@ FrameRangePicker::FrameRangePicker(QWidget* parent)
 }
 
 void FrameRangePicker::prepare(int currentFrame, int lastFrame, int width, int height) {
-    for (QLabel* image : {firstImage_, lastImage_}) image->setFixedSize(std::max(width, 1), std::max(height, 1));
+    for (PictureBox* box : {firstBox_, lastBox_}) box->setPictureSize(width, height);
     lastFrame = std::max(lastFrame, 0);
     currentFrame = std::clamp(currentFrame, 0, lastFrame);
     firstScroll_->setMaximum(currentFrame);

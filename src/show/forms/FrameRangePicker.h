@@ -1,7 +1,8 @@
 #pragma once
 // The frame range of the import and border dialogs: the first and last frame of the range, each as
-// a scroll bar (large step 4), a read-only number and a picture of that frame. The dialog that
-// holds it says how a frame is drawn, since frames may be drawn by layers this one cannot see.
+// a scroll bar (large step 4), a read-only number and a picture of that frame (a wide one scrolls).
+// The dialog that holds it says how a frame is drawn, since frames may be drawn by layers this one
+// cannot see.
 #include <QWidget>
 #include <functional>
 
@@ -12,6 +13,8 @@ class QLineEdit;
 class QScrollBar;
 
 namespace ledshow {
+
+class PictureBox;
 
 class FrameRangePicker : public QWidget {
     Q_OBJECT
@@ -40,6 +43,8 @@ public:
     QLineEdit* lastNumber() const { return lastNumber_; }
     QLabel* firstImage() const { return firstImage_; }
     QLabel* lastImage() const { return lastImage_; }
+    PictureBox* firstBox() const { return firstBox_; }
+    PictureBox* lastBox() const { return lastBox_; }
 
 signals:
     void firstChanged(int frame);
@@ -53,6 +58,8 @@ private:
     QScrollBar* lastScroll_;
     QLineEdit* firstNumber_;
     QLineEdit* lastNumber_;
+    PictureBox* firstBox_;
+    PictureBox* lastBox_;
     QLabel* firstImage_;
     QLabel* lastImage_;
 };
