@@ -213,3 +213,27 @@ TEST_F(ImageModeTest, TextToolRendersThroughItsAddTextDialogAndStamps) {
     EXPECT_TRUE(state.message.addText32Stream.has_value());
     EXPECT_FALSE(im.cbImage()->isChecked());
 }
+
+// The window grows to hold the grid and gives the room back when image mode ends: Apply and Cancel
+// sit at the foot of an 800 x 450 window again, with no empty band above them.
+TEST_F(ImageModeTest, LeavingImageModeGivesBackTheNormalWindowSize) {
+    const QSize normal = f32.size();
+    EXPECT_EQ(normal, QSize(800, 450));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : f32.findChildren<QPushButton*>())
+        if (b->text() == "Cancel") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    const int gapBelow = normal.height() - cancel->mapTo(&f32, QPoint(0, cancel->height())).y();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        im.cbImage()->click();
+        QApplication::processEvents();
+        EXPECT_GT(f32.height(), normal.height());
+        im.cbImage()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(f32.size(), normal);
+        EXPECT_EQ(f32.minimumSize(), normal);
+        EXPECT_EQ(f32.maximumSize(), normal);
+        EXPECT_EQ(f32.height() - cancel->mapTo(&f32, QPoint(0, cancel->height())).y(), gapBelow);
+    }
+}
