@@ -327,6 +327,11 @@ void ImageEditor32::stampPendingText() {
     damage_.full = true;
 }
 
+void ImageEditor32::putFloatDown() {
+    if (selectionActive_) dropSelection();
+    if (tool_ == ImageTool32::Text && !textArmed_) stampPendingText();
+}
+
 void ImageEditor32::selectTool(ImageTool32 tool) {
     if (tool_ == ImageTool32::Select && selectionActive_ && tool != ImageTool32::Select) dropSelection();
     if (tool_ == ImageTool32::Text && !textArmed_ && tool != ImageTool32::Text) stampPendingText();

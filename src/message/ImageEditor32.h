@@ -103,6 +103,10 @@ public:
     void FillCellRect32(int col0, int row0, int col1, int row1, bool filled);
     void LiftSelection32(int x1, int y1, int x2, int y2);
     void CommitFloat32();
+    // Whatever floats is put down as leaving its tool would: a selection or pasted block is committed
+    // (overwrites), a rendered text still waiting for its place is stamped (ORs). Done before the
+    // drawing is read, so what plays is what the grid shows.
+    void putFloatDown();
     void StampFloat32(int col, int row);
     // The Add Text picture (a bmp file image) becomes the floating text; false when unreadable.
     bool RenderTextFloat32(std::span<const uint8_t> stream);

@@ -2,7 +2,10 @@
 // recording host without a window.
 #include <gtest/gtest.h>
 
+#include "message/ImageEditor32.h"
 #include "message/LedGraphics.h"
+#include "message/MessageBlocks.h"
+#include "message/MessageEncoder.h"
 #include "message/MessagePlayer32.h"
 #include "message/SolarDate.h"
 #include "message/PlayerCapture16.h"
@@ -574,6 +577,49 @@ TEST(Player32, DateDrawsSundaysNameAndTheFullSolarYear) {
     // The name starts with a space: its first four line columns are dark.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(s.c1[i], 0u);
     EXPECT_EQ(static_cast<int>(r.host.captured.size()), 256 + expected);
+}
+
+// A drawing made in the image editor, built into the image record the way Enter, Simulate and Apply
+// build it, plays: the first frame the player shows is the drawing, cell for pixel, in its colours.
+// A selection still floating when the record is built is put down first, so it is part of it.
+TEST(Player32, ImageEditorDrawingIsTheFirstFrame) {
+    MessageState m;
+    m.sign32Width = 64, m.sign32Height = 32, m.sign32ColorMode = 3, m.editor32Zoom = 10;
+    ImageEditor32 ed(m);
+    m.drawValue32 = 1;
+    ed.FillCellRect32(2, 3, 12, 9, false);  // outline, Color1
+    m.drawValue32 = 2;
+    ed.DrawCellLine32(20, 1, 40, 20);  // Color2
+    ed.setCell(50, 28, 3);
+    // Lift the cell at (50, 28) and drag it five cells left; it still floats.
+    ed.selectTool(ImageTool32::Select);
+    ed.mouseDown(kImageLeft, 500, 280);
+    ed.mouseMove(510, 290);
+    ed.mouseUp(kImageLeft, 510, 290);
+    ASSERT_TRUE(ed.selectionActive());
+    ed.floatMouseDown(kImageLeft, 505, 285);
+    ed.floatMouseMove(455, 285);
+    ed.floatMouseUp(kImageLeft, 455, 285);
+    EXPECT_EQ(ed.cell(45, 28), 0);  // not in the cells while it floats
+
+    ed.putFloatDown();
+    EXPECT_FALSE(ed.selectionActive());
+    EXPECT_EQ(ed.cell(45, 28), 3);
+    EXPECT_EQ(ed.cell(50, 28), 0);
+    ASSERT_TRUE(buildImageMessage32(m));
+
+    EffectTable32 items;
+    const std::array<uint8_t, 8> it = item(41, 0, 0, 0, 32, 64);
+    std::copy(it.begin(), it.end(), items.bytes.begin());
+    const MessageBlock b = BuildMessageBlock32(m.rows32.display, items, 32, 64);
+    ASSERT_EQ(b.error, BlockError::None);
+    PlayerRun r(64, 32, 1);
+    r.play(b.bytes, false);
+    ASSERT_FALSE(r.host.shown.empty());
+    const PlayerFrame32& f = r.host.shown.front();
+    const std::array<TColor, 4> colour = {0, r.player.colours[0], r.player.colours[1], r.player.colours[2]};
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 32; ++y) ASSERT_EQ(f.at(x, y), colour[ed.cell(x, y)]) << x << "," << y;
 }
 
 }  // namespace

@@ -392,6 +392,37 @@ TEST_F(MessageEffectsTest, ThirtyTwoRowApplyClosesFirstAndRefusesAnEmptyDrawing)
               (std::vector<uint8_t>{254, 128, 8, 5, 16, 6, 0, 32, 5}));
 }
 
+TEST_F(MessageEffectsTest, ThirtyTwoRowSimulatePutsAFloatingSelectionDownFirst) {
+    f32.setPlayer(&player);
+    f32.show();
+    f32.imageMode().cbImageClick(true);
+    dialogs.next(ok);
+    items32.down1Click(5);
+    // One cell at column 5, row 13, lifted and dragged two cells right: it still floats.
+    ImageEditor32& ed = f32.imageMode().editor();
+    const int z = ed.zoom();
+    ed.setCell(5, 13, 1);
+    ed.selectTool(ImageTool32::Select);
+    ed.mouseDown(kImageLeft, 5 * z, 13 * z);
+    ed.mouseMove(6 * z, 14 * z);
+    ed.mouseUp(kImageLeft, 6 * z, 14 * z);
+    ed.floatMouseDown(kImageLeft, 5 * z + 1, 13 * z + 1);
+    ed.floatMouseMove(7 * z + 1, 13 * z + 1);
+    ed.floatMouseUp(kImageLeft, 7 * z + 1, 13 * z + 1);
+    ASSERT_TRUE(ed.selectionActive());
+    ASSERT_EQ(ed.cell(7, 13), 0);
+
+    f32.sbDemo32()->click();
+    ASSERT_EQ(player.plays.size(), 1u);
+    // What plays is what the grid showed: the cell at column 7, and the float is down.
+    EXPECT_EQ(std::vector<uint8_t>(player.plays[0].block.begin() + 40, player.plays[0].block.begin() + 48),
+              (std::vector<uint8_t>{254, 128, 8, 7, 16, 8, 0, 32}));
+    EXPECT_FALSE(ed.selectionActive());
+    EXPECT_FALSE(f32.imageMode().tempImage32()->isVisible());
+    EXPECT_EQ(ed.cell(7, 13), 1);
+    EXPECT_EQ(ed.cell(5, 13), 0);
+}
+
 TEST_F(MessageEffectsTest, BmpScrollItemCarriesItsSlotToThePlayer) {
     const std::vector<uint8_t> slot2 = {1, 8, 1, 0x81};
     items16.pickers.pickSlot = [](int, std::span<uint8_t> item, bool) {

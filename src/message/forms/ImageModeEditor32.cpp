@@ -311,6 +311,11 @@ void ImageModeEditor32::drawFloat() {
     float_->raise();
 }
 
+void ImageModeEditor32::putFloatDown() {
+    editor_.putFloatDown();
+    refresh();
+}
+
 void ImageModeEditor32::refresh() {
     ImageEditor32::Damage d = editor_.takeDamage();
     if (d.full) {

@@ -74,6 +74,8 @@ public:
     void cbImageClick(bool on);
     void sbPicClick();
     void drawCellGrid32();
+    // Puts a floating block or text down and repaints, before the drawing is built into a record.
+    void putFloatDown();
     // The window is shown: image mode off, the select tool, a fresh AddText32 stream.
     void formShow();
     void formClosed();

@@ -159,6 +159,7 @@ void TMainForm32::enterPressed() {
         encode(MessageEdit{}, true);
         return;
     }
+    imageMode_->putFloatDown();
     if (!buildImageMessage32(message_)) showRoom("Nothing is drawn: the image record needs at least one lit cell.");
 }
 

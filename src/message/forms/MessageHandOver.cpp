@@ -8,6 +8,7 @@
 #include "message/forms/MainForm16.h"
 #include "message/forms/MainForm32.h"
 #include "message/forms/EffectItemsPanel.h"
+#include "message/forms/ImageModeEditor32.h"
 #include "message/forms/MessageEditorForm.h"
 
 namespace ledshow {
@@ -37,6 +38,7 @@ MessageBlock TMainForm16::buildBlock() {
 
 MessageBlock TMainForm32::buildBlock() {
     // An empty drawing would make a record with its bottom above its top.
+    if (e_.imageMode) imageMode().putFloatDown();
     if (e_.imageMode && !buildImageMessage32(message_)) return {{}, 0, BlockError::EmptyImage};
     return BuildMessageBlock32(displayCopy(), message_.items32, message_.sign32Height, message_.sign32Width);
 }
