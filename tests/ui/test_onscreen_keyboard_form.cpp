@@ -89,6 +89,26 @@ TEST_F(KeyboardFormTest, ClickedKeysEditTheTextThroughItsEditPath) {
     EXPECT_FALSE(text().contains(QChar(0)));
 }
 
+TEST_F(KeyboardFormTest, AClickedShiftTypesOneCapital) {
+    // Shift, h, i types "Hi": the clicked Shift lets go after one character key.
+    click(kKeyShiftLeft);
+    EXPECT_TRUE(kb.button(kKeyShiftRight)->isChecked());
+    EXPECT_EQ(kb.button(46)->text(), "H");
+    click(46);
+    EXPECT_FALSE(kb.button(kKeyShiftLeft)->isChecked());
+    EXPECT_EQ(kb.button(46)->text(), "h");
+    click(36);
+    EXPECT_EQ(text(), "Hi");
+    // Clicked twice it is off again; caret keys leave it on.
+    click(kKeyShiftLeft);
+    click(kKeyShiftRight);
+    click(36);
+    click(kKeyShiftLeft);
+    click(kKeyHome);
+    click(36);
+    EXPECT_EQ(text(), "IHii");
+}
+
 TEST_F(KeyboardFormTest, PhysicalKeysTypeThroughTheirButtonsAfterATick) {
     QTest::keyClick(&kb, Qt::Key_V);
     QTest::keyClick(&kb, Qt::Key_V, Qt::ShiftModifier);

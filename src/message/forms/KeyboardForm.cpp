@@ -140,9 +140,16 @@ void TFkey::addKey(QBoxLayout* row, int tag, const QString& caption, int width, 
     row->addWidget(b);
     buttons_[tag] = b;
     if (tag == kKeyShiftLeft || tag == kKeyShiftRight)
-        connect(b, &QToolButton::clicked, this, [this] { showShift(!kb_.shift); });
+        connect(b, &QToolButton::clicked, this, [this] {
+            showShift(!kb_.shift);
+            shiftClicked_ = kb_.shift;
+        });
     else
-        connect(b, &QToolButton::clicked, this, [this, tag] { speedButtonClick(tag); });
+        connect(b, &QToolButton::clicked, this, [this, tag] {
+            speedButtonClick(tag);
+            // A clicked Shift types one capital, as a held Shift released after it would.
+            if (shiftClicked_ && isCharacterKey(tag)) showShift(false);
+        });
 }
 
 QToolButton* TFkey::button(int tag) const {
@@ -162,6 +169,7 @@ void TFkey::updateCaptions() {
 
 void TFkey::showShift(bool on) {
     kb_.shift = on;
+    shiftClicked_ = false;
     for (int tag : {kKeyShiftLeft, kKeyShiftRight}) {
         buttons_[tag]->setCheckable(true);
         buttons_[tag]->setChecked(on);

@@ -51,6 +51,8 @@ private:
     QLabel* panels_[3] = {};
     QPushButton* sBitBtn1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    // Shift set by a click on a "Shift" button (not the physical key) lasts for one character key.
+    bool shiftClicked_ = false;
 };
 
 // The button a key presses when the key event carries no X11 key code, by its Qt key.
