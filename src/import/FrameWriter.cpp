@@ -126,20 +126,25 @@ void writePlanes(const Picture& source, const SignGeometry& g, const PixelOption
     const TColor mask = planeMask(o.planes);
     // Rows of the sign that fall inside the source; the rest read black.
     const int insideRows = std::clamp((source.height + s - 1) / s, 0, h);
-    for (int x = 0; x < w; ++x) {
-        const int sx = x * s;
-        const size_t column = static_cast<size_t>(x) * h;
-        const int rows = sx < source.width ? insideRows : 0;
-        const uint32_t* src = rows ? source.pixels.data() + sx : nullptr;
-        const size_t stride = static_cast<size_t>(source.width) * s;
+    const size_t stride = static_cast<size_t>(source.width) * s;
+    // A few sign columns at a time: the source is read along its rows and each plane is written down
+    // those columns, so neither side strides through memory a pixel at a time.
+    constexpr int kColumns = 8;
+    for (int x0 = 0; x0 < w; x0 += kColumns) {
+        const int x1 = std::min(w, x0 + kColumns);
         for (int y = 0; y < h; ++y) {
-            TColor c = y < rows ? src[y * stride] : kBlack;
-            if constexpr (Tint) c = applyGreyTint(c, o.tint);
-            if constexpr (Lut) c = TColor(lut[redOf(c)]) | TColor(lut[greenOf(c)]) << 8 | TColor(lut[blueOf(c)]) << 16;
-            c &= mask;
-            red[column + y] = redOf(c);
-            if constexpr (Planes >= 2) green[column + y] = greenOf(c);
-            if constexpr (Planes == 3) blue[column + y] = blueOf(c);
+            const uint32_t* row = y < insideRows ? source.pixels.data() + static_cast<size_t>(y) * stride : nullptr;
+            for (int x = x0; x < x1; ++x) {
+                const int sx = x * s;
+                TColor c = row && sx < source.width ? row[sx] : kBlack;
+                if constexpr (Tint) c = applyGreyTint(c, o.tint);
+                if constexpr (Lut) c = TColor(lut[redOf(c)]) | TColor(lut[greenOf(c)]) << 8 | TColor(lut[blueOf(c)]) << 16;
+                c &= mask;
+                const size_t at = static_cast<size_t>(x) * h + y;
+                red[at] = redOf(c);
+                if constexpr (Planes >= 2) green[at] = greenOf(c);
+                if constexpr (Planes == 3) blue[at] = blueOf(c);
+            }
         }
     }
 }
