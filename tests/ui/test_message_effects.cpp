@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <functional>
 
+#include "message/MessageBlocks.h"
 #include "message/MessagePlayer.h"
 #include "message/forms/EffectItemsPanel.h"
 #include "message/forms/ImageModeEditor32.h"
@@ -321,12 +322,13 @@ TEST_F(MessageEffectsTest, SimulateKeepsTheEditorOpenAndApplyClosesIt) {
 
     // While it plays a keystroke's preview goes to the preview, and Simulate and Apply wait.
     player.running = true;
+    const size_t previewsBefore = player.previews.size();
     f16.sendPreview(std::vector<uint8_t>{254, 10, 0, 125, 255});
     f16.sbDemo()->click();
     f16.bOk()->click();
     EXPECT_EQ(player.plays.size(), 1u);
-    ASSERT_EQ(player.previews.size(), 1u);
-    EXPECT_EQ(player.previews[0][25], kPreviewItemCode);
+    ASSERT_EQ(player.previews.size(), previewsBefore + 1);
+    EXPECT_EQ(player.previews.back()[25], kPreviewItemCode);
     EXPECT_TRUE(f16.isVisible());
 
     // On the Window Fonts tab the record is built first, as Enter does.
@@ -461,6 +463,20 @@ TEST_F(MessageEffectsTest, EveryEditSendsThePreviewOfTheDisplayCopy) {
     f16.rEdit()->setCursorPosition(1);
     EXPECT_GT(player.previews.size(), sent) << "a caret move sends it again";
     EXPECT_TRUE(player.plays.empty());
+
+    // Opening the editor again empties the message, and the strip follows: no earlier text stays in it.
+    std::vector<uint8_t> empty = {255, 1};
+    empty.insert(empty.end(), 18, 255);
+    empty.insert(empty.end(), {255, 91, 255, 255, 255, 255, 255, 255, 255, 1, 1});
+    f16.formShow();
+    EXPECT_EQ(player.previews.back(), empty);
+    f32.setPlayer(&player);
+    f32.rEdit()->insert("ab");
+    const std::vector<uint8_t> typed32 = player.previews.back();
+    f32.formShow();
+    EXPECT_NE(player.previews.back(), typed32);
+    const std::vector<uint8_t> reset32 = {254, 1, 9, 0, 0, 0, 0, 255};
+    EXPECT_EQ(player.previews.back(), BuildPreviewBlock32(reset32).bytes);
 }
 
 TEST(MessagePlayerWindow, SixteenRowPlayerCentresOnTheMainWindow) {

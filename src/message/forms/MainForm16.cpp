@@ -170,6 +170,7 @@ void TMainForm16::formShow() {
     cGreen_->setEnabled(colour);
     status_->setText(QString::fromStdString(signStatusText(16, message_.sign16Width, colorMode())));
     showRoom(QString::fromStdString(messageRoom16(e_.stream).text()));
+    previewMessage();  // the strip shows the emptied message, not the one the editor held before
 }
 
 QString TMainForm16::statusText() const { return status_->text(); }

@@ -128,6 +128,7 @@ void TMainForm32::formShow() {
     }
     scrollBox_->hide();
     showRoom(QString::fromStdString(messageRoom32(e_.stream).text()));
+    previewMessage();  // the strip shows the emptied message, not the one the editor held before
 }
 
 void TMainForm32::encodeTextEdit(int position, const QString& removed, const QString& inserted) {
