@@ -4,10 +4,8 @@
 // the same run.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-#include <algorithm>
-#include <chrono>
+#include "RedrawTiming.h"
+
 #include <vector>
 
 #include "show/CanvasEditor.h"
@@ -20,31 +18,12 @@ void BM_CanvasRedraw384x128Zoom4(benchmark::State& state) {
     std::vector<TColor> cells(kCanvasCells);
     for (int x = 0; x < kW; ++x)
         for (int y = 0; y < kH; ++y) cells[static_cast<size_t>(x) * kMapSide + y] = makeColor(x, y * 2, x ^ y);
-    QImage picture(kW * kZ, kH * kZ, QImage::Format_RGB32);
-    QImage window(picture.size(), QImage::Format_RGB32);
-    std::vector<uint32_t> plain(static_cast<size_t>(picture.width()) * picture.height());
-    double redraw = 0, fill = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        renderCanvas(cells, kW, kH, kZ, reinterpret_cast<uint32_t*>(picture.bits()),
-                     static_cast<size_t>(picture.bytesPerLine() / 4));
-        {
-            QPainter p(&window);
-            p.drawImage(0, 0, picture);
-        }
-        benchmark::DoNotOptimize(window.constBits());
-        auto t1 = std::chrono::steady_clock::now();
-        std::fill(plain.begin(), plain.end(), static_cast<uint32_t>(t0.time_since_epoch().count()));
-        benchmark::DoNotOptimize(plain.data());
-        benchmark::ClobberMemory();
-        auto t2 = std::chrono::steady_clock::now();
-        redraw += std::chrono::duration<double>(t1 - t0).count();
-        fill += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["redraw_ms"] = redraw * 1000 / n;
-    state.counters["budget_16ms_ratio"] = redraw * 1000 / n / 16.0;
-    state.counters["ratio_vs_fill"] = redraw / fill;
+    const bench::RedrawTimes t = bench::timeRedraw(state, kW * kZ, kH * kZ, [&](uint32_t* pixels, size_t stride) {
+        renderCanvas(cells, kW, kH, kZ, pixels, stride);
+    });
+    state.counters["redraw_ms"] = t.redraw * 1000 / t.iterations;
+    state.counters["budget_16ms_ratio"] = t.redraw * 1000 / t.iterations / 16.0;
+    state.counters["ratio_vs_fill"] = t.redraw / t.fill;
 }
 BENCHMARK(BM_CanvasRedraw384x128Zoom4)->Unit(benchmark::kMillisecond);
 

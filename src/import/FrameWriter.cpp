@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Bytes.h"
+#include "output/FramePlayer.h"
 #include "show/FrameOps.h"
 
 namespace ledshow {
@@ -194,16 +194,6 @@ int rangeProgress(int64_t i, int64_t first, int64_t last) {
     return span <= 0 ? 100 : static_cast<int>((i - first + 1) * 100 / span);
 }
 
-void openImportPreview(ByteImage& output, uint32_t count, uint32_t end, uint8_t speed) {
-    if (output.capacity() < kShowHeaderSize) return;
-    uint8_t* d = output.data();
-    std::fill(d, d + kShowHeaderSize, uint8_t{0});
-    putLe32(d + 1, count);
-    putLe32(d + 5, end);
-    d[9] = speed;
-    output.markWritten(kShowHeaderSize);
-}
-
 FrameBatch FrameBatch::append(Show& show) {
     FrameBatch b;
     b.show_ = &show;
@@ -249,7 +239,7 @@ void FrameBatch::finish() {
         if (written_ > 0) commitAppendedFrames(*show_, written_, true);
         return;
     }
-    openImportPreview(*output_, written_, static_cast<uint32_t>(ShowImage::recordOffset(written_, g_)), speed_);
+    writePreviewHeader(*output_, g_, written_, speed_);
 }
 
 std::string FrameBatch::fullReason() const {

@@ -57,8 +57,6 @@ int rangeProgress(int64_t i, int64_t first, int64_t last);
 
 // Bytes 0..1,000,000 of OutputImage are cleared before a preview writes its frames.
 constexpr size_t kPreviewClearBytes = 1000001;
-// The preview's header: frame count, end offset and the show's speed; the player plays it.
-void openImportPreview(ByteImage& output, uint32_t count, uint32_t end, uint8_t speed);
 
 // A batch of imported frames: appended to the show, or written into OutputImage as a preview in
 // the show's layout. Room is checked per frame; at the limit next() gives an empty span and the
