@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -46,6 +47,13 @@ size_t plainRead(const std::string& path) {
     return done;
 }
 
+// The middle time of the runs: one pause of the machine, which can last a tenth of a second on a
+// virtual machine, must not decide a figure of runs that take about as long.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 }  // namespace
 
 static void BM_SaveOpenAgainstPlainIo(benchmark::State& state) {
@@ -66,18 +74,18 @@ static void BM_SaveOpenAgainstPlainIo(benchmark::State& state) {
     WiringData wiring;
     const std::string palettes = "!/clRed/!";
 
-    double save = 0, open = 0, write = 0, read = 0;
+    std::vector<double> save, open, write, read;
     for (auto _ : state) {
         auto t0 = Clock::now();
         if (!writeProjectFile(showPath, show, wiring, palettes).empty()) state.SkipWithError("save failed");
-        save += since(t0);
+        save.push_back(since(t0));
 
         const auto fileSize = static_cast<size_t>(std::filesystem::file_size(showPath));
         {
             std::vector<uint8_t> same(fileSize, 0x5A);  // plain write of as many bytes
             t0 = Clock::now();
             plainWrite(plainPath, same.data(), same.size());
-            write += since(t0);
+            write.push_back(since(t0));
         }
 
         Show opened;
@@ -89,17 +97,17 @@ static void BM_SaveOpenAgainstPlainIo(benchmark::State& state) {
             if (!readProjectFile(showPath, opened.image.capacity(), data).empty()) state.SkipWithError("open failed");
             applyProjectData(std::move(data), opened, w, p);
         }
-        open += since(t0);
+        open.push_back(since(t0));
         if (opened.image.usedSize() != used) state.SkipWithError("open gave another show");
 
         t0 = Clock::now();
         if (plainRead(plainPath) != fileSize) state.SkipWithError("plain read failed");
-        read += since(t0);
+        read.push_back(since(t0));
     }
-    state.counters["save_ratio"] = save / write;
-    state.counters["open_ratio"] = open / read;
-    state.counters["save_s"] = save / state.iterations();
-    state.counters["open_s"] = open / state.iterations();
+    state.counters["save_ratio"] = median(save) / median(write);
+    state.counters["open_ratio"] = median(open) / median(read);
+    state.counters["save_s"] = median(save);
+    state.counters["open_s"] = median(open);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SaveOpenAgainstPlainIo)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOpenAgainstPlainIo)->Iterations(7)->Unit(benchmark::kMillisecond);

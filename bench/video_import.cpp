@@ -1,8 +1,9 @@
 // The video import's capture speed: 1,000 frames of a 640 x 360 MPEG-4 AVI (key frames every 12)
 // captured into a 384 x 128 RGB sign, cores only (seek, decode, zoom window, adjustments, tone
 // curve, planes, append), against libavcodec decoding the same frames alone on the same number of
-// decoder threads, in the same run. speed_vs_decoder is decoding time over capture time; the aim is
-// at least 0.8.
+// decoder threads, in the same run. Each run times the decoder, then the capture; speed_vs_decoder
+// is the middle one of the runs' decoding time over capture time, so that one pause of the machine
+// does not decide it. The aim is at least 0.8.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -10,9 +11,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import/VideoCapture.h"
 #include "platform/VideoReader.h"
@@ -85,6 +88,7 @@ void BM_CaptureVsDecoder(benchmark::State& state) {
     const SignGeometry sign{384, 128, 5};
     show.geometry = sign;
     double decodeSeconds = 0, captureSeconds = 0;
+    std::vector<double> ratios;
     int64_t captured = 0;
     const CaptureSettings settings;  // as the dialog starts: NonLinear, no adjustment, every plane
     for (auto _ : state) {
@@ -110,15 +114,19 @@ void BM_CaptureVsDecoder(benchmark::State& state) {
         }
         captured += capture.finish();
         auto t3 = Clock::now();
-        decodeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        captureSeconds += std::chrono::duration<double>(t3 - t2).count();
+        const double decodeRun = std::chrono::duration<double>(t1 - t0).count();
+        const double captureRun = std::chrono::duration<double>(t3 - t2).count();
+        decodeSeconds += decodeRun;
+        captureSeconds += captureRun;
+        ratios.push_back(decodeRun / captureRun);
         state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
-    state.counters["speed_vs_decoder"] = decodeSeconds / captureSeconds;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["speed_vs_decoder"] = ratios[ratios.size() / 2];
     state.counters["capture_ms_per_frame"] = captureSeconds * 1000 / static_cast<double>(captured);
     state.counters["decode_ms_per_frame"] = decodeSeconds * 1000 / static_cast<double>(state.iterations() * kFrames);
 }
-BENCHMARK(BM_CaptureVsDecoder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CaptureVsDecoder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 }  // namespace ledshow

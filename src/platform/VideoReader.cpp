@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libavutil/pixdesc.h>
@@ -11,8 +12,11 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,6 +40,12 @@ constexpr int kMaxBadPacketsInARow = 200;
 constexpr int kSeekRetries = 3;
 // The frame index takes 24 bytes a frame: ten million frames are over 100 hours at 25 frames a second.
 constexpr int64_t kMaxFrames = 10'000'000;
+// Decoded frames held ahead of the caller: at most this many bytes of pictures, and 2 to 8 frames.
+constexpr int64_t kQueueBytes = 64LL * 1024 * 1024;
+constexpr size_t kMinQueue = 2, kMaxQueue = 8;
+// A frame that takes longer than this to decode is handed over at once: next to it a thread
+// wake-up costs nothing worth saving.
+constexpr auto kSlowDecode = std::chrono::milliseconds(2);
 
 struct FormatOptions {
     AVDictionary* dict = nullptr;
@@ -72,7 +82,7 @@ struct Slot {
     Slot& operator=(const Slot&) = delete;
     ~Slot() { av_frame_free(&frame); }
     void clear() {
-        av_frame_unref(frame);
+        if (frame) av_frame_unref(frame);
         valid = false;
         error.clear();
     }
@@ -110,22 +120,28 @@ struct VideoReader::Impl {
     int64_t seekStart = 0;  // time stamp of the first packet
     bool byteSeekToStart = false;
 
-    // Decoder side (the worker's while a job runs).
+    // Decoder side: the worker's while it runs, the caller's while it is paused.
     bool drained = false;
     int badPackets = 0;
     int64_t counted = 0;     // frames decoded since the start, without time stamps
     int64_t lastNumber = -1;  // of the last frame the decoder produced
-    Slot ready;              // decoded ahead, not yet given out
 
     // Caller side.
     int64_t next = 0;
     bool haveLast = false;
 
-    // The decode-ahead worker: one job at a time, the caller waits for it before touching the decoder.
+    // Decoded frames wait in a queue, in the order the decoder gave them; a slot that holds no frame
+    // (the end, an error) is the last one. A worker thread keeps decoding while the caller converts,
+    // so decoding never waits for the caller. Each side wakes the other only once several frames are
+    // ready or free again: on a busy or virtual machine a thread wake-up can cost as much as
+    // converting a frame.
+    std::deque<std::unique_ptr<Slot>> queue;
+    std::vector<std::unique_ptr<Slot>> spare;
+    size_t depth = kMinQueue, batch = 1;
     std::thread worker;
     std::mutex mutex;
-    std::condition_variable wake;
-    bool job = false, quit = false;
+    std::condition_variable toWorker, toCaller;
+    bool running = false, busy = false, quit = false, callerWaits = false;
 
     ~Impl() {
         if (worker.joinable()) {
@@ -133,9 +149,11 @@ struct VideoReader::Impl {
                 std::lock_guard lock(mutex);
                 quit = true;
             }
-            wake.notify_all();
+            toWorker.notify_all();
             worker.join();
         }
+        queue.clear();
+        spare.clear();
         sws_freeContext(sws);
         av_freep(&rgb);
         av_frame_free(&sampled);
@@ -146,30 +164,88 @@ struct VideoReader::Impl {
         avformat_close_input(&format);
     }
 
+    // How many frames to hold ahead: by the size of a decoded picture.
+    void sizeQueue() {
+        const auto fmt = static_cast<AVPixelFormat>(codec->pix_fmt);
+        int bytes = fmt != AV_PIX_FMT_NONE ? av_image_get_buffer_size(fmt, width, height, 1) : -1;
+        if (bytes <= 0) bytes = width * height * 4;
+        depth = static_cast<size_t>(std::clamp<int64_t>(kQueueBytes / std::max(bytes, 1), kMinQueue, kMaxQueue));
+        batch = std::max<size_t>(1, depth / 2);
+    }
+
+    // Under the lock (or while the worker is paused).
+    bool queueEnded() const { return !queue.empty() && queue.back()->status != ReadStatus::Frame; }
+    std::unique_ptr<Slot> takeSpare() {
+        if (spare.empty()) return std::make_unique<Slot>();
+        std::unique_ptr<Slot> s = std::move(spare.back());
+        spare.pop_back();
+        return s;
+    }
+    void recycle(std::unique_ptr<Slot> s) {
+        s->clear();
+        spare.push_back(std::move(s));
+    }
+    void clearQueue() {
+        while (!queue.empty()) {
+            recycle(std::move(queue.front()));
+            queue.pop_front();
+        }
+    }
+
     void startWorker() {
+        running = true;
         worker = std::thread([this] {
             std::unique_lock lock(mutex);
             for (;;) {
-                wake.wait(lock, [this] { return job || quit; });
+                toWorker.wait(lock, [this] { return quit || (running && queue.size() < depth && !queueEnded()); });
                 if (quit) return;
+                busy = true;
+                std::unique_ptr<Slot> slot = takeSpare();
                 lock.unlock();
-                decodeInto(ready);
+                const auto t0 = std::chrono::steady_clock::now();
+                decodeInto(*slot);
+                const bool slow = std::chrono::steady_clock::now() - t0 > kSlowDecode;
                 lock.lock();
-                job = false;
-                wake.notify_all();
+                busy = false;
+                const bool ends = slot->status != ReadStatus::Frame;
+                queue.push_back(std::move(slot));
+                if (!running || (callerWaits && (ends || slow || queue.size() >= batch))) toCaller.notify_all();
             }
         });
     }
-    void waitIdle() {
+    // The caller takes the decoder: the worker finishes the frame it is on and waits.
+    void pause() {
         std::unique_lock lock(mutex);
-        wake.wait(lock, [this] { return !job; });
+        running = false;
+        toCaller.wait(lock, [this] { return !busy; });
     }
-    void decodeAhead() {
+    void resume() {
         {
             std::lock_guard lock(mutex);
-            job = true;
+            running = true;
         }
-        wake.notify_all();
+        toWorker.notify_all();
+    }
+    // The first slot of the queue, waited for. The worker only ever adds at the back, so the slot
+    // stays the caller's until popFront.
+    Slot& front() {
+        std::unique_lock lock(mutex);
+        if (queue.empty()) {
+            callerWaits = true;
+            toCaller.wait(lock, [this] { return !queue.empty(); });
+            callerWaits = false;
+        }
+        return *queue.front();
+    }
+    void popFront() {
+        bool room;
+        {
+            std::lock_guard lock(mutex);
+            recycle(std::move(queue.front()));
+            queue.pop_front();
+            room = queue.size() + batch <= depth;
+        }
+        if (room) toWorker.notify_all();
     }
 
     // Frame number of a decoded frame.
@@ -191,6 +267,11 @@ struct VideoReader::Impl {
     void decodeInto(Slot& s) {
         s.clear();
         s.valid = true;
+        if (!s.frame) {
+            s.status = ReadStatus::Error;
+            s.error = "Out of memory while decoding " + name + ".";
+            return;
+        }
         for (;;) {
             int rc = avcodec_receive_frame(codec, s.frame);
             if (rc == 0) {
@@ -249,8 +330,11 @@ struct VideoReader::Impl {
         return rc >= 0;
     }
 
-    // Leaves frame n (or the first decodable frame after it) decoded in the ready slot.
+    // Leaves frame n (or the first decodable frame after it) decoded first in the queue, which is
+    // empty and the worker paused.
     bool seek(int64_t n, std::string& error) {
+        std::unique_ptr<Slot> ready = takeSpare();
+        auto give = [&] { queue.push_back(std::move(ready)); };
         int key = -1;
         if (timed) {
             auto it = std::upper_bound(keys.begin(), keys.end(), n,
@@ -261,25 +345,30 @@ struct VideoReader::Impl {
             if (attempt >= kSeekRetries) key = -1;
             if (!seekToKey(key) && key < 0) {
                 error = "The video of " + name + " cannot be wound back.";
+                recycle(std::move(ready));
                 return false;
             }
             bool first = true;
             for (;;) {
-                decodeInto(ready);
-                if (ready.status != ReadStatus::Frame) {
+                decodeInto(*ready);
+                if (ready->status != ReadStatus::Frame) {
                     if (first && key >= 0) break;  // landed past the end: start earlier
-                    if (ready.status == ReadStatus::Error) {
-                        error = ready.error;
-                        ready.clear();
+                    if (ready->status == ReadStatus::Error) {
+                        error = ready->error;
+                        recycle(std::move(ready));
                         return false;
                     }
-                    return true;  // the frame lies beyond what can be decoded: nextFrame gives the end
+                    give();  // the frame lies beyond what can be decoded: nextFrame gives the end
+                    return true;
                 }
-                if (first && ready.number > n && key >= 0) break;  // landed too late
+                if (first && ready->number > n && key >= 0) break;  // landed too late
                 first = false;
-                if (ready.number >= n) return true;
+                if (ready->number >= n) {
+                    give();
+                    return true;
+                }
             }
-            ready.clear();
+            ready->clear();
             --key;
         }
     }
@@ -473,7 +562,7 @@ bool VideoReader::open(const std::string& path, std::string& error) {
         error = "Cannot open the video file " + path + ": it is not a file.";
         return false;
     }
-    if (!d->packet || !d->last || !d->cropped || !d->sampled || !d->ready.frame) {
+    if (!d->packet || !d->last || !d->cropped || !d->sampled) {
         error = "Out of memory while opening " + path + ".";
         return false;
     }
@@ -509,6 +598,7 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     AVRational r = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;
     if (r.num > 0 && r.den > 0) d->rate = std::clamp(av_q2d(r), 1.0, 240.0);
     if (!d->buildIndex(path, error)) return false;
+    d->sizeQueue();
     d->startWorker();
     impl_ = std::move(d);
     return true;
@@ -524,24 +614,30 @@ bool VideoReader::seekToFrame(int64_t n, std::string& error) {
         error = "Frame " + std::to_string(n) + " is not in the video (frames 0 to " + std::to_string(d.count - 1) + ").";
         return false;
     }
-    d.waitIdle();
+    d.pause();
+    struct Resume {
+        Impl& d;
+        ~Resume() { d.resume(); }
+    } resume{d};
+    // A frame at or a little ahead of the decoder is reached by decoding on (nextFrame drops the
+    // frames before it); without time stamps every frame ahead is, and one behind by starting again.
+    const int64_t decoderAt = d.queue.empty()                                 ? d.lastNumber + 1
+                              : d.queue.front()->status == ReadStatus::Frame ? d.queue.front()->number
+                                                                             : INT64_MAX;
+    if (n >= decoderAt && (!d.timed || n - decoderAt < static_cast<int64_t>(d.depth))) {
+        d.next = n;
+        return true;
+    }
     if (!d.timed) {
-        // Counting from the start: a frame ahead is reached by decoding on (nextFrame drops the
-        // frames before it), one behind by starting again.
-        const int64_t decoderAt = d.ready.valid && d.ready.status == ReadStatus::Frame ? d.ready.number
-                                  : d.ready.valid                                     ? INT64_MAX
-                                                                                      : d.lastNumber + 1;
-        if (n < decoderAt) {
-            d.ready.clear();
-            if (!d.seekToKey(-1)) {
-                error = "The video of " + d.name + " cannot be wound back.";
-                return false;
-            }
+        d.clearQueue();
+        if (!d.seekToKey(-1)) {
+            error = "The video of " + d.name + " cannot be wound back.";
+            return false;
         }
         d.next = n;
         return true;
     }
-    d.ready.clear();
+    d.clearQueue();
     d.next = n;
     return d.seek(n, error);
 }
@@ -552,23 +648,24 @@ ReadStatus VideoReader::nextFrame(Picture& out, const CropWindow& crop, int widt
         return ReadStatus::Error;
     }
     Impl& d = *impl_;
-    d.waitIdle();
     for (;;) {
-        if (!d.ready.valid) d.decodeInto(d.ready);
-        if (d.ready.status != ReadStatus::Frame) {
-            d.ready.valid = false;  // asked again, the decoder says the same
-            error = d.ready.error;
-            return d.ready.status;
+        Slot& s = d.front();
+        if (s.status != ReadStatus::Frame) {
+            error = s.error;
+            const ReadStatus status = s.status;
+            d.popFront();  // asked again, the decoder is asked again
+            return status;
         }
-        if (d.ready.number >= d.next) break;
-        d.ready.clear();  // before the frame asked for: left over from a seek
+        if (s.number >= d.next) {
+            av_frame_unref(d.last);
+            av_frame_move_ref(d.last, s.frame);
+            d.haveLast = true;
+            d.next = s.number + 1;
+            d.popFront();
+            break;
+        }
+        d.popFront();  // before the frame asked for: left over from a seek
     }
-    av_frame_unref(d.last);
-    av_frame_move_ref(d.last, d.ready.frame);
-    d.haveLast = true;
-    d.next = d.ready.number + 1;
-    d.ready.clear();
-    d.decodeAhead();
     if (!d.convert(*d.last, out, crop, width, height)) {
         error = "A frame of " + d.name + " cannot be converted to a picture.";
         return ReadStatus::Error;

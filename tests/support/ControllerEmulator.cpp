@@ -123,6 +123,7 @@ int ControllerEmulator::endBytes() const { LOCKED(endBytes_); }
 int ControllerEmulator::selectedProgram() const { LOCKED(selectedProgram_); }
 std::vector<std::string> ControllerEmulator::programCommands() const { LOCKED(programCommands_); }
 std::vector<uint16_t> ControllerEmulator::framePackets() const { LOCKED(framePackets_); }
+int64_t ControllerEmulator::answerLatenessUs() const { LOCKED(answerLatenessUs_); }
 #undef LOCKED
 
 void ControllerEmulator::clearLog() {
@@ -167,12 +168,17 @@ void ControllerEmulator::run() {
             pace = script_.paceLine;
             answerAt = hostLineFreeUs_ + static_cast<int64_t>(answer.size() * byteUs);
         }
+        int64_t lateUs = 0;
         if (!answer.empty()) {
-            if (pace) sleepUntilUs(answerAt);
+            if (pace) {
+                sleepUntilUs(answerAt);
+                lateUs = nowUs() - answerAt;
+            }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             writeAll(master_, answer.data(), answer.size());
         }
         std::lock_guard lock(mutex_);
+        answerLatenessUs_ += lateUs;
         lastByteUs_ = nowUs();
         busy_ = false;
     }

@@ -62,6 +62,9 @@ public:
     int selectedProgram() const;     // p of the last "64, p"; -1 when none
     std::vector<std::string> programCommands() const;  // "P0".."PF", "PO", ...
     std::vector<uint16_t> framePackets() const;        // frame numbers of live-mode "L" packets
+    // On a paced line: how long, in all, the emulator's answers went out after the moment the
+    // line would have delivered them (its own thread woke late). A real controller loses none.
+    int64_t answerLatenessUs() const;
     void clearLog();
 
 private:
@@ -90,6 +93,7 @@ private:
     std::vector<uint16_t> framePackets_;
     std::atomic<bool> busy_{false};
     int64_t lastByteUs_ = 0;
+    int64_t answerLatenessUs_ = 0;
     int64_t hostLineFreeUs_ = 0;  // when the bytes received so far would have arrived on a real line
 };
 
