@@ -115,7 +115,7 @@ TColor selectPlanes(TColor c, OutputColor planes) { return c & planeMask(planes)
 namespace {
 
 // The pixel loop with the plane count and the tint known at compile time: it runs for every pixel
-// of every imported frame.
+// of every imported frame. With a table, each plane has its own, the output colour's mask folded in.
 template <int Planes, bool Tint, bool Lut>
 void writePlanes(const Picture& source, const SignGeometry& g, const PixelOptions& o,
                  const std::array<uint8_t, 256>& lut, uint8_t* red) {
@@ -124,6 +124,27 @@ void writePlanes(const Picture& source, const SignGeometry& g, const PixelOption
     uint8_t* green = red + plane;
     uint8_t* blue = green + plane;
     const TColor mask = planeMask(o.planes);
+    std::array<uint8_t, 256> lutR{}, lutG{}, lutB{};
+    if constexpr (Lut) {
+        for (int v = 0; v < 256; ++v) {
+            lutR[v] = redOf(mask) ? lut[v] : 0;
+            lutG[v] = greenOf(mask) ? lut[v] : 0;
+            lutB[v] = blueOf(mask) ? lut[v] : 0;
+        }
+    }
+    auto put = [&](TColor c, size_t at) {
+        if constexpr (Tint) c = applyGreyTint(c, o.tint);
+        if constexpr (Lut) {
+            red[at] = lutR[redOf(c)];
+            if constexpr (Planes >= 2) green[at] = lutG[greenOf(c)];
+            if constexpr (Planes == 3) blue[at] = lutB[blueOf(c)];
+        } else {
+            c &= mask;
+            red[at] = redOf(c);
+            if constexpr (Planes >= 2) green[at] = greenOf(c);
+            if constexpr (Planes == 3) blue[at] = blueOf(c);
+        }
+    };
     // Rows of the sign that fall inside the source; the rest read black.
     const int insideRows = std::clamp((source.height + s - 1) / s, 0, h);
     const size_t stride = static_cast<size_t>(source.width) * s;
@@ -132,18 +153,18 @@ void writePlanes(const Picture& source, const SignGeometry& g, const PixelOption
     constexpr int kColumns = 8;
     for (int x0 = 0; x0 < w; x0 += kColumns) {
         const int x1 = std::min(w, x0 + kColumns);
+        // The usual case, a picture of the sign's size or larger: a whole block read without checks.
+        const bool whole = x1 - x0 == kColumns && (x1 - 1) * s < source.width;
         for (int y = 0; y < h; ++y) {
             const uint32_t* row = y < insideRows ? source.pixels.data() + static_cast<size_t>(y) * stride : nullptr;
+            if (whole && row) {
+                for (int i = 0; i < kColumns; ++i)
+                    put(row[static_cast<size_t>(x0 + i) * s], static_cast<size_t>(x0 + i) * h + y);
+                continue;
+            }
             for (int x = x0; x < x1; ++x) {
                 const int sx = x * s;
-                TColor c = row && sx < source.width ? row[sx] : kBlack;
-                if constexpr (Tint) c = applyGreyTint(c, o.tint);
-                if constexpr (Lut) c = TColor(lut[redOf(c)]) | TColor(lut[greenOf(c)]) << 8 | TColor(lut[blueOf(c)]) << 16;
-                c &= mask;
-                const size_t at = static_cast<size_t>(x) * h + y;
-                red[at] = redOf(c);
-                if constexpr (Planes >= 2) green[at] = greenOf(c);
-                if constexpr (Planes == 3) blue[at] = blueOf(c);
+                put(row && sx < source.width ? row[sx] : kBlack, static_cast<size_t>(x) * h + y);
             }
         }
     }
