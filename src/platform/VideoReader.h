@@ -2,8 +2,9 @@
 // Video files read through FFmpeg. Opening reads the packets of the best video stream once, without
 // decoding them, to count the frames and note their time stamps and key frames (the count the
 // container states is not trusted). Seeking starts at the last key frame at or before the frame
-// asked for and decodes up to it, so every frame number gives that exact frame. While the caller
-// converts one frame a worker thread decodes the next. Sound is ignored. The file is untrusted:
+// asked for and decodes up to it, so every frame number gives that exact frame (a frame a little
+// ahead is reached by decoding on). While the caller converts, a worker thread decodes up to eight
+// frames ahead. Sound is ignored. The file is untrusted:
 // only local files and a list of video containers are opened, and anything FFmpeg cannot make
 // sense of ends in a clear error, never in a crash.
 #include <memory>
