@@ -275,8 +275,15 @@ struct VideoReader::Impl {
         for (;;) {
             int rc = avcodec_receive_frame(codec, s.frame);
             if (rc == 0) {
-                s.status = ReadStatus::Frame;
                 s.number = lastNumber = identify(*s.frame);
+                // A damaged stream can decode to more frames than it has packets: the index is the
+                // video's length, so a frame past it is the end.
+                if (s.number >= count) {
+                    av_frame_unref(s.frame);
+                    s.status = ReadStatus::End;
+                    return;
+                }
+                s.status = ReadStatus::Frame;
                 return;
             }
             if (rc == AVERROR_EOF || (rc == AVERROR(EAGAIN) && drained)) {

@@ -242,6 +242,20 @@ TEST_F(VideoReaderTest, RefusesFilesWithoutVideoAndStopsCleanlyInACutFile) {
             if (reader.seekToFrame(n, error)) (void)reader.nextFrame(p, kWhole, kW, kH, error);
         }
     }
+
+    // A damaged program stream whose decoder makes twelve frames of its eleven packets: eleven
+    // frames are counted and given, then the end, from the start and from the middle alike.
+    ASSERT_TRUE(reader.open(LEDSHOW_SOURCE_DIR "/tests/platform/data/damaged-more-frames-than-packets.vob", error))
+        << error;
+    ASSERT_EQ(reader.frameCount(), 11);
+    for (int64_t start : {int64_t{5}, int64_t{0}}) {
+        ASSERT_TRUE(reader.seekToFrame(start, error)) << error;
+        Picture p;
+        int64_t frames = 0;
+        while (reader.nextFrame(p, kWhole, kW, kH, error) == ReadStatus::Frame) ++frames;
+        EXPECT_EQ(start + frames, 11) << "from " << start;
+        EXPECT_LE(reader.position(), 11);
+    }
 }
 
 }  // namespace
