@@ -14,7 +14,6 @@
 #include <new>
 
 #include "import/GifImport.h"
-#include "import/PlayerButtons.h"
 #include "import/forms/GifAnimator.h"
 #include "import/forms/ImportWidgets.h"
 #include "platform/BusyGuard.h"
@@ -79,11 +78,11 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
     auto* col = new QVBoxLayout(box);
     image_ = new GifAnimator;
     col->addWidget(image_, 1);
-    const PlayerBar bar = PlayerBar::build();
-    speedBar_ = bar.bar;
-    playBtn_ = bar.play, stopBtn_ = bar.stop, rewindBtn_ = bar.rewind;
-    backBtn_ = bar.back, nextBtn_ = bar.next, forwardBtn_ = bar.forward;
-    frameNo_ = bar.frameNo;
+    player_ = PlayerBar::build();
+    speedBar_ = player_.bar;
+    playBtn_ = player_.play, stopBtn_ = player_.stop, rewindBtn_ = player_.rewind;
+    backBtn_ = player_.back, nextBtn_ = player_.next, forwardBtn_ = player_.forward;
+    frameNo_ = player_.frameNo;
     col->addWidget(speedBar_);
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("Slider");
@@ -92,20 +91,15 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
     col->addWidget(slider_);
     into->addWidget(box, 1);
 
-    connect(playBtn_, &QToolButton::clicked, this, [this] {
-        image_->setAnimate(true);
-        updatePlayerButtons();
-    });
-    connect(stopBtn_, &QToolButton::clicked, this, [this] {
-        image_->setAnimate(false);
-        updatePlayerButtons();
-    });
-    connect(rewindBtn_, &QToolButton::clicked, this, [this] { image_->setFrameIndex(0); });
-    connect(backBtn_, &QToolButton::clicked, this,
-            [this] { image_->setFrameIndex(backFrame(image_->frameIndex(), image_->count(), image_->loop())); });
-    connect(nextBtn_, &QToolButton::clicked, this,
-            [this] { image_->setFrameIndex(nextFrame(image_->frameIndex(), image_->count(), image_->loop())); });
-    connect(forwardBtn_, &QToolButton::clicked, this, [this] { image_->setFrameIndex(image_->count() - 1); });
+    GifAnimator* image = image_;
+    controls_ = {.play = [image] { image->setAnimate(true); },
+                 .stop = [image] { image->setAnimate(false); },
+                 .go = [image](int n) { image->setFrameIndex(n); },
+                 .current = [image] { return image->frameIndex(); },
+                 .count = [image] { return image->count(); },
+                 .loop = [image] { return image->loop(); },
+                 .playing = [image] { return image->animate(); }};
+    player_.drive(this, controls_);
     connect(slider_, &QSlider::valueChanged, this, &TFGif::sliderChange);
     connect(image_, &GifAnimator::changed, this, &TFGif::imageChange);
     connect(image_, &GifAnimator::frameChanged, this, &TFGif::imageFrameChanged);
@@ -113,13 +107,7 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
     connect(image_, &GifAnimator::stopped, this, &TFGif::updatePlayerButtons);
 }
 
-void TFGif::updatePlayerButtons() {
-    const PlayerButtons b =
-        ledshow::updatePlayerButtons(image_->count(), image_->frameIndex(), image_->loop(), image_->animate());
-    PlayerBar{.play = playBtn_, .stop = stopBtn_, .rewind = rewindBtn_, .back = backBtn_, .next = nextBtn_,
-              .forward = forwardBtn_}
-        .apply(b);
-}
+void TFGif::updatePlayerButtons() { player_.refresh(controls_); }
 
 void TFGif::imageChange() {
     const int count = image_->count();

@@ -9,6 +9,7 @@
 
 #include "import/GifImport.h"
 #include "import/forms/ImportDialog.h"
+#include "import/forms/ImportWidgets.h"
 #include "platform/GifAnimation.h"
 #include "platform/Prompts.h"
 #include "state/SharedState.h"
@@ -73,6 +74,8 @@ private:
     QRadioButton* background_;
     GifAnimator* image_;
     QWidget* speedBar_;
+    PlayerBar player_;
+    PlayerControls controls_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;
     QSlider* slider_;

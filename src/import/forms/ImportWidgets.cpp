@@ -64,6 +64,28 @@ void PlayerBar::apply(const PlayerButtons& b) const {
     forward->setEnabled(b.forward);
 }
 
+void PlayerBar::refresh(const PlayerControls& c) const {
+    apply(updatePlayerButtons(c.count(), c.current(), c.loop(), c.playing()));
+}
+
+void PlayerBar::drive(QObject* context, const PlayerControls& c) const {
+    const PlayerBar self = *this;
+    QObject::connect(play, &QToolButton::clicked, context, [self, c] {
+        c.play();
+        self.refresh(c);
+    });
+    QObject::connect(stop, &QToolButton::clicked, context, [self, c] {
+        c.stop();
+        self.refresh(c);
+    });
+    QObject::connect(rewind, &QToolButton::clicked, context, [c] { c.go(0); });
+    QObject::connect(back, &QToolButton::clicked, context,
+                     [c] { c.go(backFrame(c.current(), c.count(), c.loop())); });
+    QObject::connect(next, &QToolButton::clicked, context,
+                     [c] { c.go(nextFrame(c.current(), c.count(), c.loop())); });
+    QObject::connect(forward, &QToolButton::clicked, context, [c] { c.go(c.count() - 1); });
+}
+
 void pumpEventsThrottled(qint64& lastPump) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - lastPump >= 33) {

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <new>
 
-#include "import/PlayerButtons.h"
 #include "import/forms/FlashMovieFrames.h"
 #include "import/forms/ImportWidgets.h"
 #include "import/forms/MoviePanelBox.h"
@@ -104,20 +103,15 @@ QWidget* TFSwf::buildPlayer() {
     slider_->installEventFilter(this);
     col->addWidget(slider_);
 
-    connect(playBtn_, &QToolButton::clicked, this, [this] {
-        sFP_->play();
-        updatePlayerButtons();
-    });
-    connect(stopBtn_, &QToolButton::clicked, this, [this] {
-        sFP_->stop();
-        updatePlayerButtons();
-    });
-    connect(rewindBtn_, &QToolButton::clicked, this, [this] { sFP_->gotoFrame(0); });
-    connect(backBtn_, &QToolButton::clicked, this,
-            [this] { sFP_->gotoFrame(backFrame(sFP_->currentFrame(), sFP_->frameCount(), sFP_->loop())); });
-    connect(nextBtn_, &QToolButton::clicked, this,
-            [this] { sFP_->gotoFrame(nextFrame(sFP_->currentFrame(), sFP_->frameCount(), sFP_->loop())); });
-    connect(forwardBtn_, &QToolButton::clicked, this, [this] { sFP_->gotoFrame(sFP_->frameCount() - 1); });
+    FlashView* movie = sFP_;
+    controls_ = {.play = [movie] { movie->play(); },
+                 .stop = [movie] { movie->stop(); },
+                 .go = [movie](int n) { movie->gotoFrame(n); },
+                 .current = [movie] { return movie->currentFrame(); },
+                 .count = [movie] { return movie->frameCount(); },
+                 .loop = [movie] { return movie->loop(); },
+                 .playing = [movie] { return movie->isPlaying(); }};
+    player_.drive(this, controls_);
     connect(slider_, &QSlider::valueChanged, this, &TFSwf::sliderChange);
     connect(sFP_, &FlashView::painted, this, &TFSwf::sfpPaint);
     connect(scrollBar7_, &QScrollBar::valueChanged, this, [this](int zoom) { sFP_->setZoom(zoom); });
@@ -168,11 +162,7 @@ void TFSwf::layoutPlayer() {
                              std::min(panel.height(), kPlayerBoxMax.height()) + frame);
 }
 
-void TFSwf::updatePlayerButtons() {
-    const PlayerButtons b =
-        ledshow::updatePlayerButtons(sFP_->frameCount(), sFP_->currentFrame(), sFP_->loop(), sFP_->isPlaying());
-    player_.apply(b);
-}
+void TFSwf::updatePlayerButtons() { player_.refresh(controls_); }
 
 void TFSwf::sfpPaint(int frame) {
     {

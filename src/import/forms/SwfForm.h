@@ -73,6 +73,7 @@ private:
     FlashView* sFP_;
     MoviePanelBox* sbPanel_;
     PlayerBar player_;
+    PlayerControls controls_;
     QWidget* speedBar_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;
