@@ -25,6 +25,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "support/ProgramForms.h"
 
 using namespace ledshow;
 
@@ -184,12 +185,9 @@ TEST_F(BorderDialogTest, DemoAndTheRunningPreview) {
 }
 
 TEST(BorderLauncher, BorderAppliesAndMovesOneFrameOn) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 20);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 20);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     MainForm& m = forms.main();
     test::fillShow(st->show, SignGeometry{16, 8, 5}, 3);
     m.syncFrameScroll();

@@ -23,6 +23,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "support/ProgramForms.h"
 #include "show/forms/PictureBox.h"
 #include <QScrollBar>
 
@@ -206,12 +207,9 @@ TEST(GifForm, CancelStopsARunningBatchAndKeepsWhatWasDone) {
 }
 
 TEST(GifForm, LauncherRefreshesTheShowAfterTheDialog) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 16);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 16);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     test::fillShow(st->show, {4, 2, 5}, 3);
     forms.main().syncFrameScroll();
     forms.main().enableShowControls();

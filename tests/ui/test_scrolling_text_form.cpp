@@ -22,6 +22,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "support/ProgramForms.h"
 
 using namespace ledshow;
 
@@ -220,12 +221,9 @@ TEST_F(MoveDialogTest, DemoPlaysAndApplyAppendsTheRun) {
 }
 
 TEST(ScrollingTextLauncher, MoveOpensTheDialogAndRefreshesAfterwards) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 22);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 22);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     MainForm& m = forms.main();
     test::fillShow(st->show, SignGeometry{16, 8, 5}, 2);
     m.syncFrameScroll();

@@ -32,6 +32,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "support/ProgramForms.h"
 
 using namespace ledshow;
 
@@ -358,12 +359,9 @@ TEST(SwfForm, CancelStopsABatchAfterItsFrameAndScriptsAreNamed) {
 }
 
 TEST(SwfForm, LauncherRefreshesTheShowAndTheReadyEffectsFillTheirGroup) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 16);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 16);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     QGroupBox* group = forms.main().tabPage(2)->findChild<QGroupBox*>("GBReadyEffect");
     ASSERT_NE(group, nullptr);
     EXPECT_NE(group->findChild<ReadyEffectsPanel*>("ReadyEffects"), nullptr);

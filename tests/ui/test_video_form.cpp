@@ -24,6 +24,7 @@
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
 #include "support/TestVideos.h"
+#include "support/ProgramForms.h"
 
 using namespace ledshow;
 
@@ -220,12 +221,9 @@ TEST(VideoView, TwiceTheSignAtLeast120HighWithinTheScreen) {
 }
 
 TEST(VideoLaunchers, MovieButtonAndLoadMovieOpenTheDialogAndRefresh) {
-    test::qtApp();
-    auto st = std::make_unique<SharedState>(1 << 16);
-    QtPrompts prompts;
-    SystemClock clock;
-    SystemRandom random;
-    Forms forms(*st, prompts, clock, random);
+    test::ProgramForms program(1 << 16);
+    auto& st = program.st;
+    Forms& forms = program.forms;
     test::fillShow(st->show, {8, 4, 5}, 2);
     forms.main().syncFrameScroll();
     forms.main().enableShowControls();
