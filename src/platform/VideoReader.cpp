@@ -76,14 +76,12 @@ struct Slot {
     ReadStatus status = ReadStatus::End;
     int64_t number = -1;
     std::string error;
-    bool valid = false;
     Slot() = default;
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
     ~Slot() { av_frame_free(&frame); }
     void clear() {
         if (frame) av_frame_unref(frame);
-        valid = false;
         error.clear();
     }
 };
@@ -266,7 +264,6 @@ struct VideoReader::Impl {
     // Decodes the next frame into the slot: a frame, the end of the stream or an error.
     void decodeInto(Slot& s) {
         s.clear();
-        s.valid = true;
         if (!s.frame) {
             s.status = ReadStatus::Error;
             s.error = "Out of memory while decoding " + name + ".";
