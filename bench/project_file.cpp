@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Median.h"
 #include "show/ProjectFile.h"
 #include "show/Show.h"
 
@@ -45,13 +46,6 @@ size_t plainRead(const std::string& path) {
     ::close(fd);
     benchmark::DoNotOptimize(buf[n / 2]);
     return done;
-}
-
-// The middle time of the runs: one pause of the machine, which can last a tenth of a second on a
-// virtual machine, must not decide a figure of runs that take about as long.
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -104,10 +98,10 @@ static void BM_SaveOpenAgainstPlainIo(benchmark::State& state) {
         if (plainRead(plainPath) != fileSize) state.SkipWithError("plain read failed");
         read.push_back(since(t0));
     }
-    state.counters["save_ratio"] = median(save) / median(write);
-    state.counters["open_ratio"] = median(open) / median(read);
-    state.counters["save_s"] = median(save);
-    state.counters["open_s"] = median(open);
+    state.counters["save_ratio"] = bench::median(save) / bench::median(write);
+    state.counters["open_ratio"] = bench::median(open) / bench::median(read);
+    state.counters["save_s"] = bench::median(save);
+    state.counters["open_s"] = bench::median(open);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveOpenAgainstPlainIo)->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "import/VideoCapture.h"
 #include "platform/VideoReader.h"
 #include "show/Show.h"
@@ -121,8 +122,7 @@ void BM_CaptureVsDecoder(benchmark::State& state) {
         ratios.push_back(decodeRun / captureRun);
         state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["speed_vs_decoder"] = ratios[ratios.size() / 2];
+    state.counters["speed_vs_decoder"] = bench::median(ratios);
     state.counters["capture_ms_per_frame"] = captureSeconds * 1000 / static_cast<double>(captured);
     state.counters["decode_ms_per_frame"] = decodeSeconds * 1000 / static_cast<double>(state.iterations() * kFrames);
 }
