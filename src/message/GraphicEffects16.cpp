@@ -96,7 +96,7 @@ bool textRight(GraphicRun& r) {
     for (int k = 0; k <= l + w - c; ++k) {
         for (int j = 0; j < c; ++j) r.put(j, j);
         r.moveRight(c, w - 2);
-        if (w - 1 >= c) r.fromLayout(w - 1, k);
+        r.fromLayout(w - 1, k);  // also over a graphic as wide as the sign
         if (!r.show()) return false;
     }
     return true;
@@ -107,7 +107,7 @@ bool textLeft(GraphicRun& r) {
     for (int k = 0; k <= l + w - c; ++k) {
         for (int j = 0; j < c; ++j) r.put(w - c + j, j);
         r.moveLeft(1, w - c - 1);
-        if (w - c > 0) r.fromLayout(0, l - 1 - k);
+        r.fromLayout(0, l - 1 - k);
         if (!r.show()) return false;
     }
     return true;

@@ -98,6 +98,28 @@ TEST(GraphicEffects16, GraphicWiderThanTheSignStaysOnIt) {
         }
 }
 
+TEST(GraphicEffects16, TextEntersAtTheEdgeOverAGraphicAsWideAsTheSign) {
+    // Text Right writes layout column k into column W - 1, Text Left column L - 1 - k into column 0,
+    // over the graphic's own column there (blank once the layout has passed).
+    const int W = 48, L = 20;
+    for (bool colour : {true, false})
+        for (int variant : {0, 4})
+            for (int C : {W, W + 12}) {
+                SCOPED_TRACE(::testing::Message() << "variant " << variant << " C " << C << " colour " << colour);
+                Harness h(W, L, colour);
+                PlayGraphicFrames16(h.stage, graphicFixture(C, 1, colour), variant, 0);
+                ASSERT_EQ(int(h.shown.size()), L + W - C + 1);
+                for (int k = 0; k < int(h.shown.size()); ++k) {
+                    const EffectPlanes16& d = h.shown[k].display;
+                    const int x = variant == 0 ? W - 1 : 0, col = variant == 0 ? k : L - 1 - k;
+                    const int text = col >= 0 && col < L ? 0x2000 | col : 0;  // blank past the layout
+                    EXPECT_EQ(d.color1[x], text) << k;
+                    EXPECT_EQ(d.color2[x], colour ? text : 0) << k;
+                    EXPECT_EQ(d.color1[variant == 0 ? 0 : W - 1], 0x100 | (variant == 0 ? 0 : C - 1)) << k;
+                }
+            }
+}
+
 TEST(GraphicEffects16, MonoGraphicLeadsOneColumnFurtherRight) {
     for (int variant : {1, 2}) {
         Harness colour(48, 5, true), mono(48, 5, false);
