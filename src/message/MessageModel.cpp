@@ -197,8 +197,14 @@ void insertSymbol(MessageModel16& m, int caret, uint8_t symbol, const Attribute1
     caret = std::max(caret, 0);
     s.gap = caret;
     size_t at = firstAtGap(m.marks, caret);
-    if (caret == 0)  // behind the leading record, so the stream still starts with one
-        while (at < m.marks.size() && m.marks[at].gap == 0 && !m.marks[at].symbol) ++at;
+    // Up to the first record (which may stand behind characters that write no glyph, such as a
+    // leading non-joiner) the symbol goes behind it: a stream that holds text starts with a record.
+    const auto first = std::find_if(m.marks.begin(), m.marks.end(), [](const auto& k) { return !k.symbol; });
+    if (first != m.marks.end() && caret <= first->gap) {
+        s.gap = first->gap;
+        at = static_cast<size_t>(first - m.marks.begin());
+        while (at < m.marks.size() && m.marks[at].gap == s.gap && !m.marks[at].symbol) ++at;
+    }
     m.marks.insert(m.marks.begin() + static_cast<long>(at), s);
 }
 

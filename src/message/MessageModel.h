@@ -129,7 +129,8 @@ void deleteText(MessageModel<Fmt>& m, int position, int count);
 template <typename Fmt>
 void changeAttributeAtCaret(MessageModel<Fmt>& m, int caret, const typename Fmt::Attr& controls);
 // An inline symbol at the caret; at the end it is led by a record with the current attribute when
-// that differs from the last written one or the stream is empty.
+// that differs from the last written one or the stream is empty; before the text's first record
+// it goes right behind that record.
 void insertSymbol(MessageModel16& m, int caret, uint8_t symbol, const Attribute16& current,
                   const std::optional<Attribute16>& lastWritten);
 

@@ -108,6 +108,12 @@ TEST(MessageStream16, EditScriptsGiveTheStreamAndItsDisplayCopy) {
          {254, 10, 0, 124, 253, 9, 253, 125, 255}, {254, 10, 0, 125, 253, 9, 253, 124, 255}},
         {"symbol into an empty message keeps its end marker", [](Session16& s) { s.symbol(7); },
          {254, 10, 0, 253, 7, 253, 255}, {254, 10, 0, 253, 7, 253, 255}},
+        {"a symbol before the first record goes behind it: text behind a leading non-joiner",
+         [](Session16& s) { s.type(u"\u200C"); s.type(u"\u060C"); s.e.caret = 0; s.symbol(7); },
+         {254, 0, 0, 253, 7, 253, 94, 255}, {254, 0, 0, 253, 7, 253, 94, 255}},
+        {"... and between two leading non-joiners",
+         [](Session16& s) { s.type(u"\u200C\u200C"); s.type(u"\u060C"); s.e.caret = 1; s.symbol(7); },
+         {254, 0, 0, 253, 7, 253, 94, 255}, {254, 0, 0, 253, 7, 253, 94, 255}},
         {"deleting the glyph before a symbol takes the symbol", [](Session16& s) { s.type(u"ab"); s.symbol(7); s.backspace(); },
          {254, 10, 0, 124, 255}, {254, 10, 0, 124, 255}},
         {"Persian digits read left to right", [](Session16& s) { s.script(); s.type(u"ب 12/5 3."); },
@@ -325,9 +331,13 @@ TEST(ImageRecord32, DrawingBecomesBandsOfColumnsFromTheRight) {
 
 namespace {
 
-// The font that governs each glyph must be of the glyph's script.
+// The font that governs each glyph must be of the glyph's script; a stream that holds any
+// glyph starts with a record.
 template <typename Fmt>
 void expectGlyphsUnderTheirScript(const Bytes& s, const std::string& where) {
+    if (s.size() > 1) {
+        ASSERT_EQ(s[0], kAttributeMarker) << where;
+    }
     int font = -1;
     for (size_t i = 0; i < s.size() && s[i] != kEndMarker;) {
         if (s[i] == kAttributeMarker) {
