@@ -20,6 +20,9 @@
 #include "message/forms/MainForm32.h"
 #include "state/SharedState.h"
 #include <QTableWidget>
+#include "message/MessageBlocks.h"
+#include "message/MessagePlayer.h"
+#include "message/forms/MessageTextEdit.h"
 #include "message/forms/ScrollSlots.h"
 #include "support/QtApp.h"
 #include "support/RunCommand.h"
@@ -121,11 +124,21 @@ TEST_F(Pickers, SymbolPickerGivesTheSymbolNumber) {
     EXPECT_EQ(g.pickSymbol(), std::nullopt);
 }
 
-TEST_F(Pickers, SymbolButtonPutsThePickedSymbolIntoTheText) {
+// The preview blocks the editor hands its player.
+struct PreviewRecorder : MessagePlayer {
+    std::vector<std::vector<uint8_t>> previews;
+    bool playing() const override { return false; }
+    void play(std::vector<uint8_t>, bool) override {}
+    void preview(std::vector<uint8_t> block, int) override { previews.push_back(std::move(block)); }
+};
+
+TEST_F(Pickers, SymbolButtonPutsThePickedSymbolIntoTheTextAndThePreviewAtOnce) {
     test::ScriptedPrompts prompts;
     message.sign16Width = 96, message.sign16ColorMode = 1;
     TMainForm16 editor(message, prompts);
-    editor.formShow();
+    PreviewRecorder player;
+    editor.setPlayer(&player);
+    editor.show();
     TGraphic g(message, &editor);
     editor.pickSymbol = [&g] { return g.pickSymbol(); };
     const auto symbols = [&] {
@@ -135,12 +148,17 @@ TEST_F(Pickers, SymbolButtonPutsThePickedSymbolIntoTheText) {
             if (s[i] == 253 && s[i + 2] == 253) found.push_back(s[i + 1]);
         return found;
     };
+    QTest::keyClicks(editor.rEdit(), "ab");
     whenShown(g, [&] { g.imageScroll()->setValue(7); }, g.bbOk());
-    editor.sGraph()->click();
+    QTest::mouseClick(editor.sGraph(), Qt::LeftButton);
     EXPECT_EQ(symbols(), std::vector<int>{7});
+    // No keystroke since: the strip already shows the symbol.
+    ASSERT_FALSE(player.previews.empty());
+    EXPECT_EQ(player.previews.back(), BuildPreviewBlock16(message.rows16.display).bytes);
     whenShown(g, [&] { g.imageScroll()->setValue(9); }, g.bbCancel());
-    editor.sGraph()->click();
+    QTest::mouseClick(editor.sGraph(), Qt::LeftButton);
     EXPECT_EQ(symbols(), std::vector<int>{7});
+    editor.hide();
 }
 
 TEST_F(Pickers, GraphicPicker32WritesTheItemRecord) {

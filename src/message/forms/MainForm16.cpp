@@ -221,7 +221,8 @@ void TMainForm16::enterPressed() {
 
 void TMainForm16::insertSymbol(int symbol) {
     e_.pendingEdit = kEditSymbol;
-    encodeIfItFits(MessageEdit::inlineSymbol(static_cast<uint8_t>(symbol)));
+    // The strip shows the symbol at once, not only after the next keystroke.
+    if (encodeIfItFits(MessageEdit::inlineSymbol(static_cast<uint8_t>(symbol)))) previewMessage();
     rEdit_->setFocus();
 }
 
