@@ -95,9 +95,12 @@ bool ImageEditor32::decreaseScale() {
 
 std::pair<int, int> ImageEditor32::corner(int x, int y) const {
     const int z = zoom();
-    x = std::clamp(x, 0, width() * z);
-    y = std::clamp(y, 0, height() * z);
-    return {x - x % z, y - y % z};
+    return {std::clamp(x, 0, width() * z) / z, std::clamp(y, 0, height() * z) / z};
+}
+
+RubberBand ImageEditor32::rubberBand() const {
+    const int z = zoom();
+    return {band_.visible, band_.shape, band_.x0 * z, band_.y0 * z, band_.x1 * z, band_.y1 * z};
 }
 
 void ImageEditor32::paintCell(int c, int r) {
@@ -115,14 +118,13 @@ void ImageEditor32::penAt(int x, int y) {
 }
 
 void ImageEditor32::mouseDown(unsigned buttons, int x, int y) {
-    const auto [cx, cy] = corner(x, y);
-    const int z = zoom();
-    originX_ = currentX_ = cx;
-    originY_ = currentY_ = cy;
+    const auto [col, row] = corner(x, y);
+    originCol_ = currentCol_ = col;
+    originRow_ = currentRow_ = row;
     down_ = true;
     downButtons_ = buttons;
     paint_ = static_cast<uint8_t>(std::clamp(message_.drawValue32, 0, 3));
-    if (onOrigin) onOrigin(originText32(cx / z, cy / z));
+    if (onOrigin) onOrigin(originText32(col, row));
     switch (tool_) {
     case ImageTool32::Select:
         if ((buttons & kImageLeft) && selectionActive_) dropSelection();
@@ -146,38 +148,37 @@ void ImageEditor32::mouseDown(unsigned buttons, int x, int y) {
     default:
         break;
     }
-    if (tool_ != ImageTool32::Pen) band_ = {true, shape_, cx, cy, cx, cy};
+    if (tool_ != ImageTool32::Pen) band_ = {true, shape_, col, row, col, row};
 }
 
 void ImageEditor32::mouseMove(int x, int y) {
-    const auto [cx, cy] = corner(x, y);
-    if (onCurrent) onCurrent(currentText32(cx / zoom(), cy / zoom()));
+    const auto [col, row] = corner(x, y);
+    if (onCurrent) onCurrent(currentText32(col, row));
     if (!down_) return;
     if (tool_ == ImageTool32::Pen) {
         penAt(x, y);
         return;
     }
-    currentX_ = cx;
-    currentY_ = cy;
-    band_.x1 = cx;
-    band_.y1 = cy;
+    currentCol_ = band_.x1 = col;
+    currentRow_ = band_.y1 = row;
 }
 
 void ImageEditor32::mouseUp(unsigned button, int x, int y) {
     if (!down_) return;
     down_ = false;
     band_.visible = false;
-    const auto [rx, ry] = corner(x, y);
-    currentX_ = rx;
-    currentY_ = ry;
-    const int px = originX_, py = originY_, z = zoom();
+    const auto [rc, rr] = corner(x, y);
+    currentCol_ = rc;
+    currentRow_ = rr;
+    // The press corner is held in cells, so a zoom change while the button is down keeps it.
+    const int pc = originCol_, pr = originRow_;
     switch (tool_) {
     case ImageTool32::Line: {
-        if (rx == px && ry == py) return;
-        int a = px / z, b = py / z, c = rx / z, d = ry / z;
+        if (rc == pc && rr == pr) return;
+        int a = pc, b = pr, c = rc, d = rr;
         // The cell of the larger corner is the one before it.
-        if (px != rx) (px > rx ? a : c) -= 1;
-        if (py != ry) (py > ry ? b : d) -= 1;
+        if (pc != rc) (pc > rc ? a : c) -= 1;
+        if (pr != rr) (pr > rr ? b : d) -= 1;
         const int lastCol = width() - 1, lastRow = height() - 1;
         DrawCellLine32(std::clamp(a, 0, lastCol), std::clamp(b, 0, lastRow), std::clamp(c, 0, lastCol),
                        std::clamp(d, 0, lastRow));
@@ -186,16 +187,16 @@ void ImageEditor32::mouseUp(unsigned button, int x, int y) {
     }
     case ImageTool32::Rectangle:
     case ImageTool32::FillRectangle:
-        if (rx == px || ry == py) return;
-        FillCellRect32(std::min(px, rx) / z, std::min(py, ry) / z, std::max(px, rx) / z - 1, std::max(py, ry) / z - 1,
+        if (rc == pc || rr == pr) return;
+        FillCellRect32(std::min(pc, rc), std::min(pr, rr), std::max(pc, rc) - 1, std::max(pr, rr) - 1,
                        tool_ == ImageTool32::FillRectangle);
         damage_.full = true;
         break;
     case ImageTool32::Select:
         if (button == kImageRight) {
-            if (onPopup) onPopup(rx, ry);
-        } else if (button == kImageLeft && rx != px && ry != py) {
-            LiftSelection32(std::min(px, rx), std::min(py, ry), std::max(px, rx), std::max(py, ry));
+            if (onPopup) onPopup(rc * zoom(), rr * zoom());
+        } else if (button == kImageLeft && rc != pc && rr != pr) {
+            LiftSelection32(std::min(pc, rc), std::min(pr, rr), std::max(pc, rc), std::max(pr, rr));
         }
         break;
     default:
@@ -247,12 +248,14 @@ void ImageEditor32::FillCellRect32(int col0, int row0, int col1, int row1, bool 
     }
 }
 
-void ImageEditor32::LiftSelection32(int x1, int y1, int x2, int y2) {
-    const int z = zoom();
-    const int c0 = x1 / z, r0 = y1 / z, cols = x2 / z - c0, rows = y2 / z - r0;
+void ImageEditor32::LiftSelection32(int col0, int row0, int col1, int row1) {
+    // Held to the sign: only its cells can be lifted.
+    const int c0 = std::clamp(col0, 0, width()), r0 = std::clamp(row0, 0, height());
+    const int cols = std::max(0, std::clamp(col1, 0, width()) - c0);
+    const int rows = std::max(0, std::clamp(row1, 0, height()) - r0);
     for (int j = 0; j < cols; ++j) {
         for (int i = 0; i < rows; ++i) {
-            floatCells_[index(j, i)] = cells_[index(c0 + j, r0 + i)];
+            floatCells_[index(j, i)] = cell(c0 + j, r0 + i);
             setCell(c0 + j, r0 + i, 0);
         }
     }
@@ -269,7 +272,7 @@ void ImageEditor32::CommitFloat32() {
     for (int j = 0; j < float_.width; ++j) {
         for (int i = 0; i < float_.height; ++i) {
             const int c = float_.left + j, r = float_.top + i;
-            if (inCells(c, r)) setCell(c, r, floatCells_[index(j, i)]);
+            if (inSign(c, r)) setCell(c, r, floatCells_[index(j, i)]);
         }
     }
 }
@@ -278,7 +281,7 @@ void ImageEditor32::StampFloat32(int col, int row) {
     for (int j = 0; j < floatWidth_; ++j) {
         for (int i = 0; i < floatHeight_; ++i) {
             const int c = col + j, r = row + i;
-            if (inCells(c, r)) setCell(c, r, cell(c, r) | floatCells_[index(j, i)]);
+            if (inSign(c, r)) setCell(c, r, cell(c, r) | floatCells_[index(j, i)]);
         }
     }
 }
@@ -359,21 +362,20 @@ void ImageEditor32::floatMouseDown(unsigned buttons, int x, int y) {
         return;
     }
     if (!(buttons & kImageLeft)) return;
-    const int z = zoom();
-    anchorX_ = floorDiv(x, z) * z;
-    anchorY_ = floorDiv(y, z) * z;
+    // The anchor is held in cells, as the float is.
+    anchorCol_ = floorDiv(x, zoom());
+    anchorRow_ = floorDiv(y, zoom());
     dragging_ = true;
 }
 
 void ImageEditor32::floatMouseMove(int x, int y) {
     if (!dragging_) return;
-    const int z = zoom();
-    const int px = floorDiv(x, z) * z, py = floorDiv(y, z) * z;
-    if (px == anchorX_ && py == anchorY_) return;
-    float_.left += (px - anchorX_) / z;
-    float_.top += (py - anchorY_) / z;
-    anchorX_ = px;
-    anchorY_ = py;
+    const int col = floorDiv(x, zoom()), row = floorDiv(y, zoom());
+    if (col == anchorCol_ && row == anchorRow_) return;
+    float_.left += col - anchorCol_;
+    float_.top += row - anchorRow_;
+    anchorCol_ = col;
+    anchorRow_ = row;
     damage_.floating = true;
 }
 

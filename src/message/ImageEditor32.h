@@ -6,8 +6,10 @@
 // grid pixels, as the frame canvas is, so the window is only a painter.
 //
 // Mouse positions are held to the sign: a drag that leaves the grid, even to negative positions,
-// never writes a cell outside W x H. Only the floating block may be dragged anywhere; putting it
-// down skips the cells that fall outside columns and rows 0..255.
+// never writes a cell outside W x H. The points a held button keeps (the press corner, the band,
+// the float's drag anchor) are kept in cells, so a zoom change under a held button moves none of
+// them. Only the floating block may be dragged anywhere; lifting, committing and stamping skip
+// the cells that fall outside W x H.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -101,7 +103,9 @@ public:
     // The drawing routines (cells and corners as the rules give them).
     void DrawCellLine32(int a, int b, int c, int d);
     void FillCellRect32(int col0, int row0, int col1, int row1, bool filled);
-    void LiftSelection32(int x1, int y1, int x2, int y2);
+    // The block between two cell corners (its columns col0..col1-1, rows row0..row1-1), held to
+    // the sign, becomes the float.
+    void LiftSelection32(int col0, int row0, int col1, int row1);
     void CommitFloat32();
     // Whatever floats is put down as leaving its tool would: a selection or pasted block is committed
     // (overwrites), a rendered text still waiting for its place is stamped (ORs). Done before the
@@ -118,7 +122,8 @@ public:
     uint8_t clipCell(int j, int i) const { return clipCells_[index(j, i)]; }
     const FloatingLayer& floating() const { return float_; }
     std::pair<int, int> floatSize() const { return {floatWidth_, floatHeight_}; }
-    const RubberBand& rubberBand() const { return band_; }
+    // The band in grid pixels at the current zoom.
+    RubberBand rubberBand() const;
     int paintValue() const { return paint_; }
 
     // What to draw again: the whole grid, and the cells the pen set since (drawn in the colour of
@@ -133,8 +138,7 @@ public:
 private:
     static size_t index(int c, int r) { return static_cast<size_t>(c) * kLedCellSide + static_cast<size_t>(r); }
     bool inSign(int c, int r) const { return c >= 0 && r >= 0 && c < width() && r < height(); }
-    bool inCells(int c, int r) const { return c >= 0 && r >= 0 && c < kLedCellSide && r < kLedCellSide; }
-    // The pointer held to the grid and moved down to its cell corner.
+    // The pointer held to the grid, as the cell corner at or before it (column, row).
     std::pair<int, int> corner(int x, int y) const;
     void paintCell(int c, int r);
     void penAt(int x, int y);
@@ -151,14 +155,14 @@ private:
     bool selectionActive_ = false, textArmed_ = false;
     bool down_ = false;
     unsigned downButtons_ = 0;
-    int originX_ = 0, originY_ = 0, currentX_ = 0, currentY_ = 0;
+    int originCol_ = 0, originRow_ = 0, currentCol_ = 0, currentRow_ = 0;  // cell corners
     uint8_t paint_ = 1;
     FloatingLayer float_;
     int floatWidth_ = 0, floatHeight_ = 0;  // cells, for Paste, Invert and the stamp
     bool dragging_ = false;
-    int anchorX_ = 0, anchorY_ = 0;
+    int anchorCol_ = 0, anchorRow_ = 0;
     SelectionMenu menu_;
-    RubberBand band_;
+    RubberBand band_;  // in cell corners
     Damage damage_;
 };
 

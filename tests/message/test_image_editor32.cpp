@@ -247,6 +247,17 @@ TEST_F(ImageEditorFixture, DragsOffTheGridStayInsideTheSign) {
     EXPECT_EQ(ed.floating().left, -22);
     ed.mouseDown(kImageLeft, 10, 10);
     EXPECT_EQ(fenceCount(), fence);
+
+    // Past the right and bottom edges the cell array goes on, but the cells beside the sign are
+    // skipped all the same, by the commit and by the stamp.
+    drag(ImageTool32::Select, 0, 0, 50, 50);
+    ed.floatMouseDown(kImageLeft, 2, 2);
+    ed.floatMouseMove(60 * 5 + 2, 28 * 5 + 2);
+    ed.floatMouseUp(kImageLeft, 60 * 5 + 2, 28 * 5 + 2);
+    ed.mouseDown(kImageLeft, 10, 10);
+    ed.mouseUp(kImageLeft, 10, 10);
+    ed.StampFloat32(62, 30);
+    EXPECT_EQ(fenceCount(), fence);
 }
 
 TEST(PictureVotes, BlocksVoteOntoTheCells) {

@@ -121,6 +121,35 @@ TEST_F(ImageModeTest, PenShowsTheSelectorsColourUntilTheNextRedraw) {
     EXPECT_EQ(f32.image32()->size(), QSize(128 * 6, 32 * 6));
 }
 
+// Ctrl+F2 pressed while a selection is held: the press corner stays the cell it was, so the lift
+// covers the cells between it and the release at the new zoom and nothing beside the sign.
+TEST_F(ImageModeTest, ZoomChangedUnderAHeldSelectionLiftsTheCellsBetweenTheCorners) {
+    MessageState& m = state.message;
+    for (int c = 0; c < kLedCellSide; ++c)
+        for (int r = 0; r < kLedCellSide; ++r) m.ledCells32[c * kLedCellSide + r] = c < 128 && r < 32 ? 1 : 9;
+    m.editor32Zoom = 15;
+    im.cbImage()->click();
+    f32.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f32));
+    QTest::mousePress(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(120 * 15 + 7, 30 * 15 + 7));
+    for (int i = 0; i < 10; ++i) QTest::keyClick(&f32, Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(m.editor32Zoom, 5);
+    QTest::mouseMove(grid(), QPoint(10 * 5 + 2, 5 * 5 + 2));
+    QTest::mouseRelease(grid(), Qt::LeftButton, Qt::NoModifier, QPoint(10 * 5 + 2, 5 * 5 + 2));
+    const FloatingLayer f = im.editor().floating();
+    EXPECT_EQ(QRect(f.left, f.top, f.width, f.height), QRect(10, 5, 110, 25));
+    EXPECT_EQ(im.tempImage32()->geometry(), QRect(50, 25, 550, 125));
+    int lifted = 0, beside = 0;
+    for (int c = 0; c < kLedCellSide; ++c)
+        for (int r = 0; r < kLedCellSide; ++r) {
+            const uint8_t v = m.ledCells32[c * kLedCellSide + r];
+            lifted += v == 0;
+            beside += v == 9;
+        }
+    EXPECT_EQ(lifted, 110 * 25);
+    EXPECT_EQ(beside, 256 * 256 - 128 * 32);
+}
+
 TEST_F(ImageModeTest, RightReleaseOpensTheSelectionMenu) {
     im.cbImage()->click();
     state.message.ledCells32[0] = 3;
