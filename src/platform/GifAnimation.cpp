@@ -427,7 +427,7 @@ GifLoad decodeGif(std::span<const uint8_t> file) {
 
 GifLoad loadGif(const std::string& path) {
     // A GIF file of more than 512 MB would decode past what we keep.
-    FileBytes file = readFileBytes(path, 512ULL << 20);
+    FileBytes file = readFileBytes(path, 512ULL << 20, "the GIF file");
     if (!file.ok()) return refuse(file.error);
     GifLoad r = decodeGif(file.bytes);
     if (!r.error.empty()) r.error = "\"" + path + "\": " + r.error;

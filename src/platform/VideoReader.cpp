@@ -561,9 +561,10 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     quietLibraries();
     auto d = std::make_unique<Impl>();
     d->name = path;
-    // A named pipe or a device would hold FFmpeg's open (and the window) until someone writes to it.
-    if (isPresentButNotAFile(path)) {
-        error = "Cannot open the video file " + path + ": it is not a file.";
+    // A named pipe or a device would hold FFmpeg's open (and the window) until someone writes to
+    // it; a file FFmpeg cannot open would pass for one that holds no video.
+    if (const InputFile file(path); !file.ok()) {
+        error = cannotOpenText("the video file", path, file.reason());
         return false;
     }
     if (!d->packet || !d->last || !d->cropped || !d->sampled) {
@@ -571,7 +572,7 @@ bool VideoReader::open(const std::string& path, std::string& error) {
         return false;
     }
     if (!openFormat(d->format, path)) {
-        error = "Cannot open the video file " + path + ": it is not a video this program can read.";
+        error = cannotOpenText("the video file", path, "it is not a video this program can read");
         return false;
     }
     const AVCodec* decoder = nullptr;
