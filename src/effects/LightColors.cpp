@@ -1,13 +1,8 @@
 #include "effects/LightColors.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "platform/FileKind.h"
 #include "platform/FileWrite.h"
 
 namespace ledshow {
@@ -139,29 +134,11 @@ LightSwatchRow decodePalette(std::span<const uint8_t> bytes) {
 }
 
 std::string readPaletteFile(const std::string& path, LightSwatchRow& row) {
-    // Non-blocking, so a named pipe picked by mistake is refused instead of hanging the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return "Unable to open " + path + ": " + std::strerror(errno) + ".";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "Unable to open " + path + ": it is not a file.";
-    }
+    InputFile file(path);
     std::array<uint8_t, kPaletteFileBytes> buf{};
-    size_t got = 0;
-    while (got < buf.size()) {
-        const ssize_t r = ::read(fd, buf.data() + got, buf.size() - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            const std::string why = "Unable to read " + path + ": " + std::strerror(errno) + ".";
-            ::close(fd);
-            return why;
-        }
-        if (r == 0) break;
-        got += static_cast<size_t>(r);
-    }
-    ::close(fd);
-    row = decodePalette(std::span(buf).first(got));
+    const std::optional<size_t> got = file.ok() ? file.read(buf) : std::nullopt;
+    if (!got) return cannotOpenText("the palette file", path, file.reason());
+    row = decodePalette(std::span(buf).first(*got));
     return {};
 }
 

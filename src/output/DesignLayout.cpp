@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "platform/Bytes.h"
+#include "platform/FileKind.h"
 #include "platform/FileWrite.h"
 
 namespace ledshow {
@@ -133,25 +131,17 @@ std::string saveLayoutFile(const std::string& path, const DesignLayout& layout, 
 
 LayoutFileLoad loadLayoutFile(const std::string& path, DesignLayout& layout) {
     LayoutFileLoad load;
-    std::error_code ec;
-    // Only a regular file has a size; anything else (a named pipe would block the open) is refused
-    // before it is opened.
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        load.error = "Cannot open the layout file " + path + ".";
-        return load;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        load.error = "Cannot open the layout file " + path + ".";
-        return load;
-    }
-    load.fileBytes = static_cast<size_t>(size);
+    InputFile file(path);
     const size_t wanted = static_cast<size_t>(layout.width()) * layout.height() * kPosRecordSize;
-    std::vector<uint8_t> bytes(std::min(load.fileBytes, wanted));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));  // the file may have shrunk since its size was taken
-    if (bytes.size() < std::min(load.fileBytes, wanted)) load.fileBytes = bytes.size();
+    std::vector<uint8_t> bytes(file.ok() ? std::min(static_cast<size_t>(file.size()), wanted) : 0);
+    const std::optional<size_t> got = file.ok() ? file.read(bytes) : std::nullopt;
+    if (!got) {
+        load.error = cannotOpenText("the layout file", path, file.reason());
+        return load;
+    }
+    load.fileBytes = static_cast<size_t>(file.size());
+    if (*got < bytes.size()) load.fileBytes = *got;  // the file shrank since its size was taken
+    bytes.resize(*got);
     load.result = decodeLayoutFile(bytes, layout);
     load.result.sizeMatches = load.fileBytes == wanted;
     return load;

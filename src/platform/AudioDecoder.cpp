@@ -8,10 +8,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
+
+#include "platform/FileKind.h"
 
 namespace ledshow {
 
@@ -171,13 +171,8 @@ bool AudioDecoder::open(const std::string& path, std::string& error) {
     (void)quiet;
     // Anything but a regular file (a named pipe would block the open until someone writes to it)
     // is refused before FFmpeg sees it.
-    struct stat file {};
-    if (::stat(path.c_str(), &file) != 0) {
-        error = "Cannot open the sound file " + path + ".";
-        return false;
-    }
-    if (!S_ISREG(file.st_mode)) {
-        error = "Cannot open the sound file " + path + ": it is not a file.";
+    if (const InputFile file(path); !file.ok()) {
+        error = cannotOpenText("the sound file", path, file.reason());
         return false;
     }
     auto d = std::make_unique<Impl>();
@@ -196,7 +191,7 @@ bool AudioDecoder::open(const std::string& path, std::string& error) {
     const int opened = avformat_open_input(&d->format, ("file:" + path).c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {  // FFmpeg freed the context
-        error = "Cannot open the sound file " + path + ".";
+        error = cannotOpenText("the sound file", path, "it is not a sound this program can read");
         return false;
     }
     if (avformat_find_stream_info(d->format, nullptr) < 0) {

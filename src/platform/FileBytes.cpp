@@ -1,34 +1,28 @@
 #include "platform/FileBytes.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/FileKind.h"
 
 namespace ledshow {
 
-FileBytes readFileBytes(const std::string& path, uint64_t maxBytes) {
+FileBytes readFileBytes(const std::string& path, uint64_t maxBytes, std::string_view what) {
     FileBytes r;
-    std::error_code notRegular;
-    if (!std::filesystem::is_regular_file(path, notRegular)) {
-        r.error = "Cannot open \"" + path + "\".";
+    InputFile file(path);
+    if (!file.ok()) {
+        r.error = cannotOpenText(what, path, file.reason());
         return r;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = "Cannot open \"" + path + "\".";
+    if (file.size() > maxBytes) {
+        r.error = cannotOpenText(what, path, tooLargeReason(maxBytes));
         return r;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > maxBytes) {
-        r.error = "Cannot read \"" + path + "\".";
-        return r;
-    }
-    in.seekg(0);
-    r.bytes.resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(r.bytes.data()), size)) {
+    r.bytes.resize(static_cast<size_t>(file.size()));
+    const std::optional<size_t> got = file.read(r.bytes);
+    if (!got) {
         r.bytes.clear();
-        r.error = "Cannot read \"" + path + "\".";
+        r.error = cannotOpenText(what, path, file.reason());
+        return r;
     }
+    r.bytes.resize(*got);  // the file may have shrunk since its size was taken
     return r;
 }
 

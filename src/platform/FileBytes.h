@@ -3,16 +3,18 @@
 // would block) and files larger than the caller can use.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ledshow {
 
-// The error names the file when it cannot be read.
+// The error names the file and says why it cannot be read.
 struct FileBytes {
     std::vector<uint8_t> bytes;
     std::string error;
     bool ok() const { return error.empty(); }
 };
-FileBytes readFileBytes(const std::string& path, uint64_t maxBytes);
+// `what` names the kind of file in the error ("the GIF file").
+FileBytes readFileBytes(const std::string& path, uint64_t maxBytes, std::string_view what);
 
 }  // namespace ledshow

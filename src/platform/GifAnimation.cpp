@@ -144,8 +144,10 @@ private:
         f.width = static_cast<int>(x1 - x0);
         f.height = static_cast<int>(y1 - y0);
         const uint64_t kept = static_cast<uint64_t>(f.width) * static_cast<uint64_t>(f.height);
-        // Each frame's colour map counts too: 65,535 tiny frames would otherwise hold 64 MB of maps.
-        const uint64_t cost = kept + f.colors.size() * sizeof(TColor);
+        // Every pixel of the frame is decoded, the part off the screen too, so the whole frame
+        // counts: a small screen under large frames would otherwise decode without end. Each frame's
+        // colour map counts as well: 65,535 tiny frames would otherwise hold 64 MB of maps.
+        const uint64_t cost = static_cast<uint64_t>(fw * fh) + f.colors.size() * sizeof(TColor);
         if (decoded_ + cost > kMaxGifDecodedBytes) return fail("more than 256 MB of frames");
         decoded_ += cost;
         f.indices.assign(kept, 0);
@@ -327,8 +329,16 @@ GifAnimation::GifAnimation(int width, int height, std::vector<GifFrame> frames, 
 
 void GifAnimation::reset() {
     screen_ = Picture(width_, height_, kBlack);
-    beforeCurrent_ = Picture();
+    underCurrent_.clear();
     current_ = SIZE_MAX;
+}
+
+void GifAnimation::keepUnder(const GifFrame& f) {
+    underCurrent_.resize(static_cast<size_t>(f.width) * f.height);
+    for (int r = 0; r < f.height; ++r) {
+        const uint32_t* row = screen_.pixels.data() + static_cast<size_t>(f.top + r) * width_ + f.left;
+        std::copy(row, row + f.width, underCurrent_.begin() + static_cast<ptrdiff_t>(r) * f.width);
+    }
 }
 
 void GifAnimation::draw(const GifFrame& f) {
@@ -350,8 +360,12 @@ void GifAnimation::dispose(const GifFrame& f) {
             uint32_t* row = screen_.pixels.data() + static_cast<size_t>(f.top + r) * width_ + f.left;
             std::fill(row, row + f.width, kBlack);
         }
-    } else if (f.disposal == DISPOSE_PREVIOUS && !beforeCurrent_.empty()) {
-        screen_ = beforeCurrent_;
+    } else if (f.disposal == DISPOSE_PREVIOUS) {
+        // Drawing changed only the frame's rectangle: putting back what lay there restores the screen.
+        for (int r = 0; r < f.height; ++r) {
+            const auto from = underCurrent_.begin() + static_cast<ptrdiff_t>(r) * f.width;
+            std::copy(from, from + f.width, screen_.pixels.begin() + static_cast<ptrdiff_t>(f.top + r) * width_ + f.left);
+        }
     }
 }
 
@@ -360,7 +374,7 @@ const Picture& GifAnimation::composed(size_t i) {
     i = std::min(i, frames_.size() - 1);
     if (current_ != SIZE_MAX && i < current_) reset();
     auto drawNext = [this](size_t k) {
-        if (frames_[k].disposal == DISPOSE_PREVIOUS) beforeCurrent_ = screen_;
+        if (frames_[k].disposal == DISPOSE_PREVIOUS) keepUnder(frames_[k]);
         draw(frames_[k]);
         current_ = k;
     };
@@ -413,7 +427,7 @@ GifLoad decodeGif(std::span<const uint8_t> file) {
 
 GifLoad loadGif(const std::string& path) {
     // A GIF file of more than 512 MB would decode past what we keep.
-    FileBytes file = readFileBytes(path, 512ULL << 20);
+    FileBytes file = readFileBytes(path, 512ULL << 20, "the GIF file");
     if (!file.ok()) return refuse(file.error);
     GifLoad r = decodeGif(file.bytes);
     if (!r.error.empty()) r.error = "\"" + path + "\": " + r.error;

@@ -6,7 +6,8 @@
 // finds: 0 and 1 keep it, 2 clears its rectangle to black, 3 restores the screen from before it.
 //
 // Every file is untrusted: the screen and each frame hold at most 16 million pixels, a file at most
-// 65,535 frames and 256 MB of decoded indices; a file is parsed into a new animation, so a refused
+// 65,535 frames and 256 MB of decoded indices (a frame counts whole, also where it lies off the
+// screen, since all of it is decoded); a file is parsed into a new animation, so a refused
 // file changes nothing the caller holds.
 #include <cstddef>
 #include <cstdint>
@@ -49,17 +50,21 @@ public:
     // The screen once frame i is drawn. The last screen is kept, so stepping forward draws one frame;
     // going back replays from frame 0.
     const Picture& composed(size_t i);
+    // Pixels held to undo the current frame when its disposal restores what was under it: its own
+    // rectangle, never the whole screen.
+    size_t heldForRestore() const { return underCurrent_.size(); }
 
 private:
     void reset();
     void draw(const GifFrame& f);
     void dispose(const GifFrame& f);
+    void keepUnder(const GifFrame& f);
 
     int width_, height_;
     std::vector<GifFrame> frames_;
     bool loop_;
     Picture screen_;
-    Picture beforeCurrent_;  // the screen before the current frame, kept for disposal 3
+    std::vector<uint32_t> underCurrent_;  // what the current frame's rectangle covered, for disposal 3
     size_t current_ = SIZE_MAX;
 };
 

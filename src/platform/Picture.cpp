@@ -329,7 +329,7 @@ PictureResult decodePicture(std::span<const uint8_t> file) {
 
 PictureResult loadPicture(const std::string& path) {
     // A picture file of more than 1 GB is not one we could show.
-    FileBytes file = readFileBytes(path, 1ULL << 30);
+    FileBytes file = readFileBytes(path, 1ULL << 30, "the picture");
     if (!file.ok()) return refuse(file.error);
     PictureResult r = decodePicture(file.bytes);
     if (!r.ok()) r.error = "\"" + path + "\": " + r.error;

@@ -582,7 +582,7 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
 
 SwfLoadResult SwfMovie::loadFile(const std::string& path) {
     // A compressed movie never needs more file bytes than its inflated limit.
-    FileBytes file = readFileBytes(path, kMaxInflatedBytes + 8);
+    FileBytes file = readFileBytes(path, kMaxInflatedBytes + 8, "the SWF file");
     if (!file.ok()) {
         SwfLoadResult r;
         r.error = file.error;

@@ -22,6 +22,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/FileKind.h"
+#include "platform/SwfBitmaps.h"
 
 namespace ledshow {
 
@@ -33,6 +34,11 @@ constexpr const char* kProtocols = "file";
 constexpr const char* kFormats =
     "mpeg,mpegts,mpegvideo,m4v,avi,asf,matroska,webm,mov,mp4,flv,ogg,h264,hevc,mjpeg,nut,dv,yuv4mpegpipe,"
     "wav,mp3";
+// A frame may have as many pixels as a movie's bitmaps and video frames. The container's header is
+// not trusted: any frame can claim a larger size, and a decoder takes memory for all of it (a
+// progressive JPEG frame several bytes a pixel) before the picture comes out, so the decoder
+// itself refuses a frame past the cap.
+constexpr int64_t kMaxFramePixels = swf::kMaxBitmapPixels;
 // Damaged files can yield an endless run of undecodable packets; give up after this many in a row.
 constexpr int kMaxBadPacketsInARow = 200;
 // A seek that lands after the frame asked for is retried from earlier key frames this many times
@@ -59,7 +65,12 @@ struct FormatOptions {
 bool openFormat(AVFormatContext*& format, const std::string& path) {
     FormatOptions options;
     if (avformat_open_input(&format, path.c_str(), nullptr, &options.dict) < 0) return false;
-    return avformat_find_stream_info(format, nullptr) >= 0;
+    // Finding the streams decodes a first frame: its decoder gets the cap as well.
+    std::vector<AVDictionary*> decoders(format->nb_streams, nullptr);
+    for (AVDictionary*& d : decoders) av_dict_set_int(&d, "max_pixels", kMaxFramePixels, 0);
+    const bool found = avformat_find_stream_info(format, decoders.data()) >= 0;
+    for (AVDictionary*& d : decoders) av_dict_free(&d);
+    return found;
 }
 
 void quietLibraries() {
@@ -261,6 +272,14 @@ struct VideoReader::Impl {
         return i;
     }
 
+    // A decoder that refuses a frame's size (past the cap, or none at all) is left without one.
+    bool sizeRefused() const { return codec->width <= 0 || codec->height <= 0; }
+    std::string frameTooLarge() const {
+        return "The video of " + name + " cannot be read after frame " + std::to_string(lastNumber + 1) +
+               ": the next frame is too large (more than " + std::to_string(kMaxFramePixels / 1'000'000) +
+               " million pixels).";
+    }
+
     // Decodes the next frame into the slot: a frame, the end of the stream or an error.
     void decodeInto(Slot& s) {
         s.clear();
@@ -289,8 +308,9 @@ struct VideoReader::Impl {
             }
             if (rc != AVERROR(EAGAIN)) {
                 s.status = ReadStatus::Error;
-                s.error = "The video of " + name + " cannot be decoded after frame " +
-                          std::to_string(lastNumber + 1) + ".";
+                s.error = sizeRefused() ? frameTooLarge()
+                                        : "The video of " + name + " cannot be decoded after frame " +
+                                              std::to_string(lastNumber + 1) + ".";
                 return;
             }
             rc = av_read_frame(format, packet);
@@ -302,6 +322,12 @@ struct VideoReader::Impl {
             if (packet->stream_index == stream) {
                 rc = avcodec_send_packet(codec, packet);
                 if (rc < 0 && rc != AVERROR(EAGAIN)) {
+                    if (sizeRefused()) {
+                        av_packet_unref(packet);
+                        s.status = ReadStatus::Error;
+                        s.error = frameTooLarge();
+                        return;
+                    }
                     if (++badPackets > kMaxBadPacketsInARow) {
                         av_packet_unref(packet);
                         s.status = ReadStatus::Error;
@@ -561,9 +587,10 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     quietLibraries();
     auto d = std::make_unique<Impl>();
     d->name = path;
-    // A named pipe or a device would hold FFmpeg's open (and the window) until someone writes to it.
-    if (isPresentButNotAFile(path)) {
-        error = "Cannot open the video file " + path + ": it is not a file.";
+    // A named pipe or a device would hold FFmpeg's open (and the window) until someone writes to
+    // it; a file FFmpeg cannot open would pass for one that holds no video.
+    if (const InputFile file(path); !file.ok()) {
+        error = cannotOpenText("the video file", path, file.reason());
         return false;
     }
     if (!d->packet || !d->last || !d->cropped || !d->sampled) {
@@ -571,7 +598,7 @@ bool VideoReader::open(const std::string& path, std::string& error) {
         return false;
     }
     if (!openFormat(d->format, path)) {
-        error = "Cannot open the video file " + path + ": it is not a video this program can read.";
+        error = cannotOpenText("the video file", path, "it is not a video this program can read");
         return false;
     }
     const AVCodec* decoder = nullptr;
@@ -583,20 +610,28 @@ bool VideoReader::open(const std::string& path, std::string& error) {
     AVStream* st = d->format->streams[d->stream];
     for (unsigned i = 0; i < d->format->nb_streams; ++i)
         if (static_cast<int>(i) != d->stream) d->format->streams[i]->discard = AVDISCARD_ALL;
+    d->width = st->codecpar->width;
+    d->height = st->codecpar->height;
+    if (d->width <= 0 || d->height <= 0) {
+        error = "The video of " + path + " has no usable picture size.";
+        return false;
+    }
+    if (static_cast<int64_t>(d->width) * d->height > kMaxFramePixels) {
+        error = cannotOpenText("the video file", path,
+                               "it is too large (" + std::to_string(d->width) + " x " + std::to_string(d->height) +
+                                   " pixels a frame, at most " + std::to_string(kMaxFramePixels / 1'000'000) +
+                                   " million)");
+        return false;
+    }
     d->codec = avcodec_alloc_context3(decoder);
     if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0) {
         error = "The video of " + path + " cannot be decoded.";
         return false;
     }
     d->codec->thread_count = decoderThreads_;
+    d->codec->max_pixels = kMaxFramePixels;
     if (avcodec_open2(d->codec, decoder, nullptr) < 0) {
         error = "The video of " + path + " cannot be decoded.";
-        return false;
-    }
-    d->width = st->codecpar->width;
-    d->height = st->codecpar->height;
-    if (d->width <= 0 || d->height <= 0 || static_cast<int64_t>(d->width) * d->height > kMaxPicturePixels) {
-        error = "The video of " + path + " has no usable picture size.";
         return false;
     }
     AVRational r = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate : st->r_frame_rate;

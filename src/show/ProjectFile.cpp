@@ -1,6 +1,5 @@
 #include "show/ProjectFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "platform/Bytes.h"
+#include "platform/FileKind.h"
 #include "platform/FileWrite.h"
 
 namespace ledshow {
@@ -70,8 +70,7 @@ namespace {
 
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(int fd, uint64_t size) : fd_(fd), size_(size) {}
-    ~FileSource() override { ::close(fd_); }
+    explicit FileSource(const InputFile& file) : fd_(file.fd()), size_(file.size()) {}
     uint64_t size() const override { return size_; }
     bool read(uint64_t offset, std::span<uint8_t> out) override {
         size_t done = 0;
@@ -270,20 +269,10 @@ std::string parseProjectFile(ByteSource& src, size_t imageCapacity, ProjectData&
 }
 
 std::string readProjectFile(const std::string& path, size_t imageCapacity, ProjectData& out, bool* missing) {
-    if (missing) *missing = false;
-    // Non-blocking so that a named pipe picked by mistake is refused below instead of hanging the
-    // program; it changes nothing for a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (missing) *missing = errno == ENOENT;
-        return "Unable to open " + path + ": " + std::strerror(errno) + ".";
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return "Unable to open " + path + ": it is not a file.";
-    }
-    FileSource src(fd, static_cast<uint64_t>(st.st_size));
+    const InputFile file(path);
+    if (missing) *missing = file.problem() == FileProblem::Missing;
+    if (!file.ok()) return cannotOpenText("the show file", path, file.reason());
+    FileSource src(file);
     std::string why = parseProjectFile(src, imageCapacity, out);
     if (why.empty()) return {};
     return path + " cannot be opened as a show: " + why + ". Nothing was changed.";

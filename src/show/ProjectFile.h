@@ -80,8 +80,8 @@ struct ProjectData {
 // file was refused ("the sign width 0 is outside 1..1023") and `out` is not to be used.
 std::string parseProjectFile(ByteSource& src, size_t imageCapacity, ProjectData& out);
 
-// Opens and parses a file. Returns "" or the message to show the user. `missing` is set when the
-// file does not exist.
+// Opens and parses a file. Returns "" or the message to show the user. `missing` is set when
+// nothing has the name (a link that leads to no file is not missing: its message says so).
 std::string readProjectFile(const std::string& path, size_t imageCapacity, ProjectData& out, bool* missing = nullptr);
 
 // Replaces the show with the parsed one: geometry, image (bytes past UsedSize keep their old

@@ -35,7 +35,7 @@ TEST(EffectMovies, TheGeneratorWritesTheShippedBytesEveryRun) {
         SCOPED_TRACE(first[i].fileName);
         EXPECT_EQ(first[i].bytes, second[i].bytes);
         names.insert(first[i].fileName);
-        const auto shipped = readFileBytes((kShipped / first[i].fileName).string(), 1 << 24);
+        const auto shipped = readFileBytes((kShipped / first[i].fileName).string(), 1 << 24, "the movie");
         ASSERT_TRUE(shipped.ok()) << shipped.error;
         EXPECT_TRUE(shipped.bytes == first[i].bytes) << "data/swf is stale: run make_effects data/swf";
     }

@@ -208,3 +208,37 @@ TEST(GifDecoder, KeepsAtMost65535Frames) {
     EXPECT_EQ(load.warning, "The GIF file is damaged after frame 65535 (more than 65535 frames): 65535 frames were kept.");
     EXPECT_EQ(load.animation->composed(65534).at(0, 0), makeColor(255, 0, 0));
 }
+
+TEST(GifDecoder, FramesOffTheScreenCountWholeTowardTheDecodedBytes) {
+    // A 1 x 1 screen under frames of 4096 x 4096: each frame is decoded in full although one pixel
+    // shows, so the 256 MB budget holds fifteen of them (each 16 MB and its 16-byte colour map).
+    const std::vector<test::SolidGifFrame> frames(16, {0, 0, 4096, 4096});
+    GifLoad load = decodeGif(test::solidFramesGif(1, 1, frames));
+    ASSERT_TRUE(load.ok()) << load.error;
+    EXPECT_EQ(load.animation->frameCount(), 15u);
+    EXPECT_EQ(load.warning, "The GIF file is damaged after frame 15 (more than 256 MB of frames): 15 frames were kept.");
+    EXPECT_EQ(load.animation->composed(14).at(0, 0), makeColor(255, 0, 0));
+}
+
+TEST(GifDecoder, RestoringAFrameKeepsOnlyItsRectangle) {
+    // Red over the screen, a green pixel at (1, 0) that restores what was under it, a blue pixel
+    // at (2, 0); on a large screen one pixel is held for the restore, not the screen.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{3, 1}, Case{4096, 4096}}) {
+        SCOPED_TRACE(c.width);
+        GifLoad load = decodeGif(test::solidFramesGif(
+            c.width, c.height, {{0, 0, 3, 1, 0, 1}, {1, 0, 1, 1, 3, 2}, {2, 0, 1, 1, 0, 3}, {0, 0, 1, 1, 3, 2}}));
+        ASSERT_TRUE(load.ok()) << load.error;
+        GifAnimation& a = *load.animation;
+        EXPECT_EQ(a.composed(1).at(1, 0), makeColor(0, 255, 0));
+        EXPECT_EQ(a.heldForRestore(), 1u);
+        const Picture& third = a.composed(2);
+        EXPECT_EQ(third.at(0, 0), makeColor(255, 0, 0));
+        EXPECT_EQ(third.at(1, 0), makeColor(255, 0, 0));
+        EXPECT_EQ(third.at(2, 0), makeColor(0, 0, 255));
+        EXPECT_EQ(a.composed(3).at(0, 0), makeColor(0, 255, 0));
+        EXPECT_EQ(a.heldForRestore(), 1u);
+    }
+}

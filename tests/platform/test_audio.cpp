@@ -173,7 +173,7 @@ TEST_F(AudioFiles, OnlyTheOfferedSoundFormatsAreOpened) {
         AudioDecoder decoder;
         std::string error;
         EXPECT_FALSE(decoder.open(file, error));
-        EXPECT_EQ(error, "Cannot open the sound file " + file + ".");
+        EXPECT_EQ(error, "Cannot open the sound file " + file + ": it is not a sound this program can read.");
     }
 }
 

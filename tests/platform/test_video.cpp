@@ -258,5 +258,79 @@ TEST_F(VideoReaderTest, RefusesFilesWithoutVideoAndStopsCleanlyInACutFile) {
     }
 }
 
+// A progressive JPEG that claims 16000 x 16000 pixels, padded with a comment to `length` bytes: a
+// decoder without a cap takes over 2 GB for it.
+std::string hugeJpeg(size_t length) {
+    auto segment = [](char marker, const std::string& body) {
+        const size_t n = body.size() + 2;
+        return std::string{'\xFF', marker, static_cast<char>(n >> 8), static_cast<char>(n & 0xFF)} + body;
+    };
+    const std::string sof = {8, '\x3E', '\x80', '\x3E', '\x80', 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0};
+    std::string j = std::string{'\xFF', '\xD8'} + segment('\xC2', sof);
+    j += segment('\xFE', std::string(length - j.size() - 6, ' '));
+    return j + std::string{'\xFF', '\xD9'};
+}
+
+// A motion-JPEG AVI of 64 x 32 frames whose frames `huge` are swapped, byte for byte in place, for
+// the JPEG above.
+bool makeAviWithHugeFrames(const fs::path& folder, const std::string& name, int frames, const std::vector<int>& huge) {
+    const fs::path jpeg = folder / "small.jpg";
+    if (!makeVideo(jpeg, 1, 64, 32, "-frames:v 1 -c:v mjpeg -pix_fmt yuvj420p")) return false;
+    std::ifstream in(jpeg, std::ios::binary);
+    const std::string small((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const fs::path pattern = folder / (name + "-%d.jpg");
+    for (int k = 1; k <= frames; ++k) std::ofstream(folder / (name + "-" + std::to_string(k) + ".jpg"), std::ios::binary) << small;
+    const fs::path avi = folder / name;
+    if (std::system(("ffmpeg -v error -y -framerate 25 -i '" + pattern.string() + "' -c:v copy '" + avi.string() + "'").c_str()) != 0)
+        return false;
+    std::ifstream aviIn(avi, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(aviIn)), std::istreambuf_iterator<char>());
+    aviIn.close();
+    const std::string big = hugeJpeg(small.size());
+    size_t at = 0;
+    for (int k = 0; k < frames; ++k) {
+        at = bytes.find(small, at);
+        if (at == std::string::npos) return false;
+        if (std::find(huge.begin(), huge.end(), k) != huge.end()) bytes.replace(at, big.size(), big);
+        at += small.size();
+    }
+    std::ofstream(avi, std::ios::binary) << bytes;
+    return true;
+}
+
+TEST_F(VideoReaderTest, FramesPastThePixelCapAreRefusedWithAReason) {
+    struct Case {
+        const char* file;
+        std::vector<int> huge;
+        int framesRead;  // before the refusal
+    };
+    for (const Case& c : {Case{"huge-second.avi", {1}, 1}, Case{"huge-first.avi", {0}, 0}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(makeAviWithHugeFrames(folder->path, c.file, 3, c.huge));
+        VideoReader reader(1);
+        std::string error;
+        ASSERT_TRUE(reader.open(file(c.file).string(), error)) << error;
+        ASSERT_EQ(reader.width(), 64);
+        ASSERT_EQ(reader.frameCount(), 3);
+        Picture p;
+        const CropWindow whole{0, 0, 64, 32};
+        int read = 0;
+        ReadStatus s;
+        while ((s = reader.nextFrame(p, whole, 64, 32, error)) == ReadStatus::Frame) ++read;
+        EXPECT_EQ(read, c.framesRead);
+        ASSERT_EQ(s, ReadStatus::Error);
+        EXPECT_EQ(error, "The video of " + file(c.file).string() + " cannot be read after frame " +
+                             std::to_string(c.framesRead) + ": the next frame is too large (more than 16 million pixels).");
+    }
+    // A header that claims frames past the cap is refused before anything is decoded.
+    const fs::path y4m = file("huge-header.y4m");
+    std::ofstream(y4m, std::ios::binary) << "YUV4MPEG2 W5000 H4000 F25:1 C420jpeg\nFRAME\n" << std::string(1000, '\x80');
+    VideoReader reader(1);
+    std::string error;
+    EXPECT_FALSE(reader.open(y4m.string(), error));
+    EXPECT_EQ(error, "Cannot open the video file " + y4m.string() +
+                         ": it is too large (5000 x 4000 pixels a frame, at most 16 million).");
+}
+
 }  // namespace
 }  // namespace ledshow

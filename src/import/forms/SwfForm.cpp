@@ -20,6 +20,7 @@
 #include "import/forms/ImportWidgets.h"
 #include "import/forms/MoviePanelBox.h"
 #include "platform/BusyGuard.h"
+#include "platform/FileKind.h"
 #include "platform/qt/FlashView.h"
 #include "show/forms/FrameRangePicker.h"
 
@@ -236,9 +237,8 @@ void TFSwf::showForegroundEnd() {
 void TFSwf::bbLoadSwfClick() {
     if (busy_) return;
     const auto path = prompts_.openFile({"Open", "Flash Files (*.swf)", "swf", initialFolder_});
-    std::error_code ec;
-    // A name that is not an existing file is ignored.
-    if (path && std::filesystem::is_regular_file(*path, ec)) {
+    // A name that nothing has is ignored; anything else that is not a movie is told why.
+    if (path && fileProblem(*path) != FileProblem::Missing) {
         initialFolder_ = std::filesystem::path(*path).parent_path().string();
         if (!sFP_->load(*path)) {
             // The movie loaded before stays.

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/FileKind.h"
 #include "platform/Picture.h"
 #include "show/Color.h"
 #include "platform/qt/BuddyLabel.h"
@@ -314,7 +314,8 @@ void ViewForm::saveClicked() {
 
 void ViewForm::loadClicked() {
     const auto name = prompts_.openFile({"Load", "*.Pos (*.Pos)", {}, {}});
-    if (!name || name->empty() || !QFileInfo::exists(QString::fromStdString(*name))) return;
+    // Nothing by that name: nothing happens. A link to nothing, or a folder, is told.
+    if (!name || name->empty() || fileProblem(*name) == FileProblem::Missing) return;
     const LayoutFileLoad load = loadLayoutFile(*name, layout_);
     if (!load.error.empty()) {
         prompts_.error(load.error);
