@@ -74,6 +74,7 @@ struct Line {
     Cap startCap = Cap::Round, endCap = Cap::Round;
     Join join = Join::Round;
     double miterLimit = 3;
+    bool noClose = false;  // an outline that ends where it began still gets caps there, not a join
     bool hasFill = false;
     Fill fill;
 };
