@@ -1,26 +1,19 @@
 #include "platform/qt/SwfRenderer.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <cmath>
 
 #include "platform/TColor.h"
+#include "platform/qt/SwfStyles.h"
 
 namespace ledshow {
 
 using namespace swf;
 
 namespace {
-
-constexpr double kGradientHalf = 16384;  // gradients are defined on the square -16384..16384
-
-QTransform qtMatrix(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
-
-QColor qtColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
 
 QPainterPath toPath(const Path& path) {
     QPainterPath p;
@@ -30,60 +23,6 @@ QPainterPath toPath(const Path& path) {
         else p.quadTo(s.cx, s.cy, s.x, s.y);
     }
     return p;
-}
-
-double toLinear(double v) {
-    v /= 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double fromLinear(double v) {
-    v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-    return std::clamp(v * 255.0, 0.0, 255.0);
-}
-
-QGradientStops gradientStops(const Fill& f, const ColorTransform& cx) {
-    QGradientStops stops;
-    for (size_t i = 0; i < f.stops.size(); ++i) {
-        const GradientStop& s = f.stops[i];
-        const QColor c = qtColor(cx.apply(s.color));
-        if (f.linearRgb && i > 0) {
-            // Qt blends in sRGB: stops in between carry the blend done in linear light.
-            const GradientStop& a = f.stops[i - 1];
-            const QColor ca = qtColor(cx.apply(a.color));
-            for (int k = 1; k < 8; ++k) {
-                const double t = k / 8.0;
-                const auto mix = [t](int x, int y) { return fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
-                QColor m;
-                m.setRgbF(mix(ca.red(), c.red()) / 255, mix(ca.green(), c.green()) / 255, mix(ca.blue(), c.blue()) / 255,
-                          (ca.alphaF() + (c.alphaF() - ca.alphaF()) * t));
-                stops.append({(a.ratio + (s.ratio - a.ratio) * t) / 255.0, m});
-            }
-        }
-        stops.append({s.ratio / 255.0, c});
-    }
-    // Qt needs increasing positions; equal ones keep the later colour.
-    for (int i = 1; i < stops.size(); ++i)
-        if (stops[i].first < stops[i - 1].first) stops[i].first = stops[i - 1].first;
-    if (stops.isEmpty()) stops.append({0.0, QColor(0, 0, 0, 0)});
-    return stops;
-}
-
-QBrush gradientBrush(const Fill& f, const ColorTransform& cx) {
-    QGradient g;
-    if (f.kind == FillKind::Linear) {
-        g = QLinearGradient(-kGradientHalf, 0, kGradientHalf, 0);
-    } else if (f.kind == FillKind::Radial) {
-        g = QRadialGradient(QPointF(0, 0), kGradientHalf);
-    } else {
-        g = QRadialGradient(QPointF(0, 0), kGradientHalf, QPointF(f.focal * kGradientHalf, 0));
-    }
-    g.setStops(gradientStops(f, cx));
-    g.setSpread(f.spread == Spread::Reflect  ? QGradient::ReflectSpread
-                : f.spread == Spread::Repeat ? QGradient::RepeatSpread
-                                             : QGradient::PadSpread);
-    QBrush b(g);
-    b.setTransform(qtMatrix(f.matrix));
-    return b;
 }
 
 // The picture with a colour transform applied to every pixel (premultiplied in and out).

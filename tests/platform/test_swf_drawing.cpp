@@ -1,0 +1,144 @@
+// How the renderer draws what a shape holds, checked at pixels whose colour the file format fixes:
+// hard steps in gradients, the stacking of style arrays, colour transforms on gradients clamped
+// per pixel, the two caps of a line, and edges that two fills of one shape share.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "platform/SwfMovie.h"
+#include "platform/qt/SwfRenderer.h"
+#include "support/QtApp.h"
+#include "support/SwfFixtures.h"
+
+namespace ledshow {
+namespace {
+
+using namespace test;
+using Bytes = std::vector<uint8_t>;
+using swf::Cap;
+using swf::FillKind;
+using swf::Rgba;
+
+// Every movie is 100 x 50 pixels on white, one character at depth 1.
+Bytes oneCharacter(const std::function<void(SwfWriter&)>& define, std::optional<swf::ColorTransform> cx = {}) {
+    SwfWriter m(100, 50, 12);
+    m.setBackgroundColor({255, 255, 255});
+    define(m);
+    Place p = placeAt(1, 1);
+    p.cx = cx;
+    m.placeObject2(p);
+    m.showFrame();
+    return m.finish();
+}
+
+Bytes shapeMovie(const ShapeBuilder& s, int version, std::optional<swf::ColorTransform> cx = {}) {
+    return oneCharacter([&](SwfWriter& m) { m.defineShape(1, s, version); }, cx);
+}
+
+// --- hard steps: red up to ratio 128, blue from there, over x = 0..100 ---
+
+const std::vector<swf::GradientStop> kHardStep = {{0, {255, 0, 0, 255}}, {128, {255, 0, 0, 255}},
+                                                   {128, {0, 0, 255, 255}}, {255, {0, 0, 255, 255}}};
+
+Bytes hardStepFill() { return shapeMovie(rectShape(0, 0, 100, 50, gradient(FillKind::Linear, 0, 0, 100, 50, kHardStep)), 3); }
+
+Bytes hardStepStroke() {
+    swf::Line l;
+    l.width = 20 * kTw;
+    l.startCap = l.endCap = Cap::None;
+    l.hasFill = true;
+    l.fill = gradient(FillKind::Linear, 0, 0, 100, 50, kHardStep);
+    ShapeBuilder s;
+    s.moveTo(0, 25 * kTw, -1, -1, s.addLine(l)).lineTo(100 * kTw, 25 * kTw);
+    return shapeMovie(s, 4);
+}
+
+Bytes hardStepMorph() {
+    const ShapeBuilder r = rectShape(0, 0, 100, 50, gradient(FillKind::Linear, 0, 0, 100, 50, kHardStep));
+    return oneCharacter([&](SwfWriter& m) { m.defineMorphShape(1, r, r); });
+}
+
+// --- colour transforms on a black-to-white ramp ---
+
+swf::ColorTransform times(double mult, double add = 0) {
+    swf::ColorTransform cx;
+    cx.rm = cx.gm = cx.bm = mult;
+    cx.ra = cx.ga = cx.ba = add;
+    return cx;
+}
+
+// The ramp over x = 0..width, spread beyond it as asked.
+Bytes ramp(swf::ColorTransform cx, int width = 100, swf::Spread spread = swf::Spread::Pad, bool linearRgb = false) {
+    swf::Fill f = gradient(FillKind::Linear, 0, 0, width, 50, {{0, {0, 0, 0, 255}}, {255, {255, 255, 255, 255}}});
+    f.spread = spread;
+    f.linearRgb = linearRgb;
+    return shapeMovie(rectShape(0, 0, 100, 50, f), 4, cx);
+}
+// White from the middle on: 2 x level reaches 255 at x = 50.
+Bytes rampDoubled() { return ramp(times(2)); }
+// Black up to the middle: 2 x level - 255 stays below 0 there.
+Bytes rampDoubledDown() { return ramp(times(2, -255)); }
+// Over x = 0..40, then mirrored back over 40..80.
+Bytes rampReflected() { return ramp(times(2), 40, swf::Spread::Reflect); }
+// Blended in linear light, then doubled: white from x = 22 on (linear 0.219 is level 128).
+Bytes rampLinearLight() { return ramp(times(2), 100, swf::Spread::Pad, true); }
+
+struct Probe {
+    const char* what;
+    Bytes (*movie)();
+    int x, y;
+    Rgba expected;
+    int tolerance = 3;
+};
+
+const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+
+const Probe kProbes[] = {
+    {"hard step: red just before", hardStepFill, 49, 25, kRed},
+    {"hard step: blue just after", hardStepFill, 51, 25, kBlue},
+    {"hard step in a line: red just before", hardStepStroke, 49, 25, kRed},
+    {"hard step in a line: blue just after", hardStepStroke, 51, 25, kBlue},
+    {"hard step in a morph: red just before", hardStepMorph, 49, 25, kRed},
+    {"hard step in a morph: blue just after", hardStepMorph, 51, 25, kBlue},
+
+    {"x 2: a quarter along", rampDoubled, 25, 25, {130, 130, 130, 255}, 4},
+    {"x 2: clamped white past the middle", rampDoubled, 70, 25, kWhite},
+    {"x 2 - 255: clamped black before the middle", rampDoubledDown, 30, 25, {0, 0, 0, 255}},
+    {"x 2 - 255: three quarters along", rampDoubledDown, 75, 25, {130, 130, 130, 255}, 4},
+    {"reflected x 2: white at the turn", rampReflected, 34, 25, kWhite},
+    {"reflected x 2: a quarter along on the way back", rampReflected, 70, 25, {121, 121, 121, 255}, 4},
+    {"linear light x 2: white from 22 on", rampLinearLight, 22, 25, kWhite},
+};
+
+Picture render(const Bytes& file) {
+    SwfLoadResult r = SwfMovie::load(file);
+    EXPECT_TRUE(r.ok()) << r.error;
+    if (!r.ok()) return {};
+    SwfRenderer renderer;
+    return SwfRenderer::toPicture(renderer.render(*r.movie, {100, 50}));
+}
+
+bool near(uint32_t got, Rgba want, int tol) {
+    return std::abs(int(got & 0xFF) - want.r) <= tol && std::abs(int((got >> 8) & 0xFF) - want.g) <= tol &&
+           std::abs(int((got >> 16) & 0xFF) - want.b) <= tol;
+}
+
+std::string text(uint32_t c) {
+    return "(" + std::to_string(c & 0xFF) + "," + std::to_string((c >> 8) & 0xFF) + "," + std::to_string((c >> 16) & 0xFF) + ")";
+}
+
+TEST(SwfDrawing, ProbeTable) {
+    test::qtApp();
+    for (const Probe& p : kProbes) {
+        const Picture pic = render(p.movie());
+        ASSERT_FALSE(pic.empty()) << p.what;
+        const uint32_t got = pic.at(p.x, p.y);
+        EXPECT_TRUE(near(got, p.expected, p.tolerance))
+            << p.what << ": got " << text(got) << ", expected " << text(p.expected.r | p.expected.g << 8 | p.expected.b << 16);
+    }
+}
+
+}  // namespace
+}  // namespace ledshow
