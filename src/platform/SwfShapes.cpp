@@ -401,10 +401,12 @@ Geometry buildGeometry(const ShapeData& s) {
     for (int grp = 0; grp < groups; ++grp) {
         for (size_t f = 0; f < fillEdges.size(); ++f)
             if ((f < s.fillGroup.size() ? s.fillGroup[f] : 0) == grp && !fillEdges[f].empty())
-                g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f])});
+                g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f]), grp});
         for (auto& st : stroked)
-            if ((static_cast<size_t>(st.line) < s.lineGroup.size() ? s.lineGroup[st.line] : 0) == grp)
+            if ((static_cast<size_t>(st.line) < s.lineGroup.size() ? s.lineGroup[st.line] : 0) == grp) {
                 g.stroked.push_back(st);
+                g.stroked.back().group = grp;
+            }
     }
     return g;
 }

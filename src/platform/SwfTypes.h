@@ -86,17 +86,20 @@ struct Segment {
 };
 using Path = std::vector<Segment>;
 
-// What a shape becomes: closed contours per fill style, open paths per line style.
+// What a shape becomes: closed contours per fill style, open paths per line style, both in the
+// order they are painted: each style array's fills, then its lines, above the arrays before it.
 struct Geometry {
     std::vector<Fill> fills;
     std::vector<Line> lines;
     struct Filled {
         int fill = 0;  // index into fills
         Path path;
+        int group = 0;  // the style array the fill came from
     };
     struct Stroked {
         int line = 0;  // index into lines
         Path path;
+        int group = 0;
     };
     std::vector<Filled> filled;
     std::vector<Stroked> stroked;

@@ -60,6 +60,18 @@ Bytes hardStepMorph() {
     return oneCharacter([&](SwfWriter& m) { m.defineMorphShape(1, r, r); });
 }
 
+// --- style arrays: a black line in the first array, a yellow square of the second over it ---
+
+Bytes laterArrayOnTop() {
+    ShapeBuilder s;
+    swf::Line black;
+    black.width = 6 * kTw;
+    s.moveTo(10 * kTw, 25 * kTw, -1, -1, s.addLine(black)).lineTo(90 * kTw, 25 * kTw);
+    s.newStyles();
+    s.rect(30 * kTw, 10 * kTw, 40 * kTw, 30 * kTw, s.addFill(solid(255, 255, 0)));
+    return shapeMovie(s, 2);
+}
+
 // --- colour transforms on a black-to-white ramp ---
 
 swf::ColorTransform times(double mult, double add = 0) {
@@ -102,6 +114,9 @@ const Probe kProbes[] = {
     {"hard step in a line: blue just after", hardStepStroke, 51, 25, kBlue},
     {"hard step in a morph: red just before", hardStepMorph, 49, 25, kRed},
     {"hard step in a morph: blue just after", hardStepMorph, 51, 25, kBlue},
+
+    {"first array's line under the second array's square", laterArrayOnTop, 50, 25, {255, 255, 0, 255}},
+    {"first array's line beside the square", laterArrayOnTop, 20, 25, {0, 0, 0, 255}},
 
     {"x 2: a quarter along", rampDoubled, 25, 25, {130, 130, 130, 255}, 4},
     {"x 2: clamped white past the middle", rampDoubled, 70, 25, kWhite},

@@ -4,6 +4,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <climits>
 #include <cmath>
 
 #include "platform/TColor.h"
@@ -80,12 +81,28 @@ QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
 }
 
 void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item, const QTransform& world) {
+    const Geometry& g = *item.geometry;
+    p.setTransform(qtMatrix(item.matrix) * world);
+    // Each style array's fills, then its lines, above the arrays before it.
+    size_t fill = 0, line = 0;
+    while (fill < g.filled.size() || line < g.stroked.size()) {
+        const int group = std::min(fill < g.filled.size() ? g.filled[fill].group : INT_MAX,
+                                   line < g.stroked.size() ? g.stroked[line].group : INT_MAX);
+        size_t fillEnd = fill, lineEnd = line;
+        while (fillEnd < g.filled.size() && g.filled[fillEnd].group == group) ++fillEnd;
+        while (lineEnd < g.stroked.size() && g.stroked[lineEnd].group == group) ++lineEnd;
+        paintFills(p, movie, item, fill, fillEnd);
+        paintLines(p, item, line, lineEnd);
+        fill = fillEnd, line = lineEnd;
+    }
+}
+
+void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item, size_t from, size_t to) {
     const Outlines& o = outlines(item.geometry);
     const Geometry& g = *item.geometry;
-    const QTransform local = qtMatrix(item.matrix) * world;
-    p.setTransform(local);
+    const QTransform local = p.transform();
     p.setPen(Qt::NoPen);
-    for (size_t i = 0; i < g.filled.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const Fill& f = g.fills[g.filled[i].fill];
         const QPainterPath& path = o.filled[i];
         if (item.overrideColor) {
@@ -111,9 +128,14 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
             }
         }
     }
+}
+
+void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, size_t to) {
+    const Outlines& o = outlines(item.geometry);
+    const Geometry& g = *item.geometry;
     // Lines are never thinner than one pixel.
-    const double scale = std::sqrt(std::abs(local.determinant()));
-    for (size_t i = 0; i < g.stroked.size(); ++i) {
+    const double scale = std::sqrt(std::abs(p.transform().determinant()));
+    for (size_t i = from; i < to; ++i) {
         const Line& l = g.lines[g.stroked[i].line];
         QPen pen;
         if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
