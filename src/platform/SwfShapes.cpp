@@ -69,8 +69,9 @@ bool readLineFlags(BitReader& in, Line& l) {
     const uint32_t join = in.ub(2);
     l.join = joinOf(join);
     const bool hasFill = in.flag();
-    in.ub(4);  // no horizontal / vertical scaling, pixel hinting, reserved...
-    in.ub(4);  // ...reserved and no-close
+    in.ub(3);  // no horizontal and no vertical scaling, pixel hinting
+    in.ub(5);  // reserved
+    l.noClose = in.flag();
     l.endCap = capOf(in.ub(2));
     if (join == 2) l.miterLimit = in.u16() / 256.0;
     return hasFill;
@@ -332,7 +333,7 @@ bool readMorphShape(BitReader& in, int version, MorphData& out) {
         b.width = styles.u16();
         if (version >= 2) {
             a.hasFill = b.hasFill = readLineFlags(styles, a);
-            b.startCap = a.startCap, b.endCap = a.endCap, b.join = a.join, b.miterLimit = a.miterLimit;
+            b.startCap = a.startCap, b.endCap = a.endCap, b.join = a.join, b.miterLimit = a.miterLimit, b.noClose = a.noClose;
             if (a.hasFill) {
                 readMorphFill(styles, a.fill, b.fill);
             } else {

@@ -97,6 +97,41 @@ Bytes rampReflected() { return ramp(times(2), 40, swf::Spread::Reflect); }
 // Blended in linear light, then doubled: white from x = 22 on (linear 0.219 is level 128).
 Bytes rampLinearLight() { return ramp(times(2), 100, swf::Spread::Pad, true); }
 
+// --- caps: 8-pixel lines from x = 30 to 70 at y = 8, 25 and 42, each end with its own cap ---
+
+Bytes mixedCaps() {
+    ShapeBuilder s;
+    const std::pair<Cap, Cap> caps[] = {{Cap::None, Cap::Square}, {Cap::Square, Cap::Round}, {Cap::Round, Cap::None}};
+    int y = 8;
+    for (auto [start, end] : caps) {
+        swf::Line l;
+        l.width = 8 * kTw;
+        l.color = {0, 0, 160, 255};
+        l.startCap = start, l.endCap = end;
+        s.moveTo(30 * kTw, y * kTw, -1, -1, s.addLine(l)).lineTo(70 * kTw, y * kTw);
+        y += 17;
+    }
+    return shapeMovie(s, 4);
+}
+
+// Two closed squares outlined 8 pixels wide with square caps and bevelled joins, starting at their
+// top-left corners (10, 15) and (60, 15); the right one does not close its outline.
+Bytes closedOutlines() {
+    ShapeBuilder s;
+    for (bool noClose : {false, true}) {
+        swf::Line l;
+        l.width = 8 * kTw;
+        l.color = {0, 0, 160, 255};
+        l.startCap = l.endCap = Cap::Square;
+        l.join = swf::Join::Bevel;
+        l.noClose = noClose;
+        const int x = noClose ? 60 : 10;
+        s.moveTo(x * kTw, 15 * kTw, -1, -1, s.addLine(l));
+        s.lineTo((x + 30) * kTw, 15 * kTw).lineTo((x + 30) * kTw, 40 * kTw).lineTo(x * kTw, 40 * kTw).lineTo(x * kTw, 15 * kTw);
+    }
+    return shapeMovie(s, 4);
+}
+
 struct Probe {
     const char* what;
     Bytes (*movie)();
@@ -105,7 +140,7 @@ struct Probe {
     int tolerance = 3;
 };
 
-const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
+const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kLine{0, 0, 160, 255};
 
 const Probe kProbes[] = {
     {"hard step: red just before", hardStepFill, 49, 25, kRed},
@@ -125,6 +160,17 @@ const Probe kProbes[] = {
     {"reflected x 2: white at the turn", rampReflected, 34, 25, kWhite},
     {"reflected x 2: a quarter along on the way back", rampReflected, 70, 25, {121, 121, 121, 255}, 4},
     {"linear light x 2: white from 22 on", rampLinearLight, 22, 25, kWhite},
+
+    {"no cap before the start", mixedCaps, 27, 8, kWhite},
+    {"square cap after the end", mixedCaps, 72, 8, kLine},
+    {"square cap's corner after the end", mixedCaps, 73, 11, kLine},
+    {"square cap's corner before the start", mixedCaps, 26, 28, kLine},
+    {"round cap after the end", mixedCaps, 72, 25, kLine},
+    {"round cap leaves the corner", mixedCaps, 73, 28, kWhite},
+    {"round cap before the start", mixedCaps, 27, 42, kLine},
+    {"no cap after the end", mixedCaps, 72, 42, kWhite},
+    {"closed outline: a bevel where it began", closedOutlines, 6, 11, kWhite},
+    {"outline left open: square caps where it began", closedOutlines, 56, 11, kLine},
 };
 
 Picture render(const Bytes& file) {

@@ -16,16 +16,6 @@ using namespace swf;
 
 namespace {
 
-QPainterPath toPath(const Path& path) {
-    QPainterPath p;
-    for (const Segment& s : path) {
-        if (s.kind == Segment::Move) p.moveTo(s.x, s.y);
-        else if (s.kind == Segment::LineTo) p.lineTo(s.x, s.y);
-        else p.quadTo(s.cx, s.cy, s.x, s.y);
-    }
-    return p;
-}
-
 // The picture with a colour transform applied to every pixel (premultiplied in and out).
 QImage transformed(const QImage& in, const ColorTransform& cx) {
     QImage out = in.convertToFormat(QImage::Format_ARGB32);
@@ -146,8 +136,13 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         } else {
             pen.setWidthF(l.width);
         }
-        pen.setCapStyle(l.startCap == Cap::None ? Qt::FlatCap : l.startCap == Cap::Square ? Qt::SquareCap : Qt::RoundCap);
-        pen.setJoinStyle(l.join == Join::Bevel ? Qt::BevelJoin : l.join == Join::Miter ? Qt::MiterJoin : Qt::RoundJoin);
+        const Path& run = g.stroked[i].path;
+        if (!pen.isCosmetic() && !onePenDraws(l, run)) {
+            p.fillPath(lineOutline(l, run), pen.brush());
+            continue;
+        }
+        pen.setCapStyle(qtCap(l.startCap));
+        pen.setJoinStyle(qtJoin(l.join));
         pen.setMiterLimit(l.miterLimit);
         p.strokePath(o.stroked[i], pen);
     }

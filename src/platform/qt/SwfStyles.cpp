@@ -1,6 +1,7 @@
 #include "platform/qt/SwfStyles.h"
 
 #include <QLinearGradient>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <array>
 #include <cmath>
@@ -100,7 +101,109 @@ QGradientStops qtStops(const std::vector<RampPoint>& ramp) {
     return stops;
 }
 
+bool closedRun(const Path& run) {
+    return run.size() > 1 && run.front().x == run.back().x && run.front().y == run.back().y;
+}
+
+QPointF unit(QPointF v) {
+    const double n = std::hypot(v.x(), v.y());
+    return n > 0 ? v / n : QPointF(1, 0);
+}
+
+// Which way Qt's stroker runs round the band it makes of a stroke: +1 or -1, the sign of the
+// band's area. Every band it makes runs the same way, and a cap laid beside it must too, or the
+// non-zero rule would cut holes where the two overlap.
+int strokerTurn() {
+    static const int turn = [] {
+        QPainterPath p;
+        p.moveTo(0, 0);
+        p.lineTo(100, 0);
+        QPainterPathStroker s;
+        s.setWidth(20);
+        s.setCapStyle(Qt::FlatCap);
+        const QPolygonF band = s.createStroke(p).toFillPolygon();
+        double area = 0;
+        for (qsizetype i = 0; i < band.size(); ++i) {
+            const QPointF a = band[i], b = band[(i + 1) % band.size()];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        return area > 0 ? 1 : -1;
+    }();
+    return turn;
+}
+
+// The cap at `end` of a line `width` wide whose run leaves `end` in direction `out`: the part
+// beyond the flat end, as a loop that runs the same way as the stroker's bands.
+void addCap(QPainterPath& to, Cap cap, QPointF end, QPointF out, double width) {
+    if (cap == Cap::None) return;
+    const double r = width / 2;
+    const QPointF u = out * r;
+    // The side from which the loop starts; u x n has the opposite sign of the stroker's turn.
+    const QPointF n = QPointF(-out.y(), out.x()) * (-strokerTurn() * r);
+    const QPointF a = end + n, b = end - n;
+    to.moveTo(a);
+    if (cap == Cap::Square) {
+        to.lineTo(a + u);
+        to.lineTo(b + u);
+        to.lineTo(b);
+    } else {
+        constexpr double k = 0.5522847498;  // a quarter circle as one cubic
+        const QPointF tip = end + u;
+        to.cubicTo(a + u * k, tip + n * k, tip);
+        to.cubicTo(tip - n * k, b + u * k, b);
+    }
+    to.closeSubpath();
+}
+
 }  // namespace
+
+QPainterPath toPath(const Path& path) {
+    QPainterPath p;
+    for (const Segment& s : path) {
+        if (s.kind == Segment::Move) p.moveTo(s.x, s.y);
+        else if (s.kind == Segment::LineTo) p.lineTo(s.x, s.y);
+        else p.quadTo(s.cx, s.cy, s.x, s.y);
+    }
+    return p;
+}
+
+bool onePenDraws(const Line& line, const Path& run) {
+    return closedRun(run) ? !line.noClose : line.startCap == line.endCap;
+}
+
+QPainterPath lineOutline(const Line& line, const Path& run) {
+    if (run.size() < 2) return {};
+    // The directions in which the run leaves its two ends.
+    const Segment& first = run[1];
+    const QPointF start(run[0].x, run[0].y);
+    const QPointF startControl = first.kind == Segment::QuadTo && (first.cx != run[0].x || first.cy != run[0].y)
+                                     ? QPointF(first.cx, first.cy)
+                                     : QPointF(first.x, first.y);
+    const Segment& last = run.back();
+    const Segment& beforeLast = run[run.size() - 2];
+    const QPointF end(last.x, last.y);
+    const QPointF endControl = last.kind == Segment::QuadTo && (last.cx != last.x || last.cy != last.y)
+                                   ? QPointF(last.cx, last.cy)
+                                   : QPointF(beforeLast.x, beforeLast.y);
+    const QPointF startOut = unit(start - startControl), endOut = unit(end - endControl);
+    QPainterPath path = toPath(run);
+    if (closedRun(run)) {
+        // Left open: the stroker joins a run that ends where it began, so the last point stops a
+        // hair short (a thousandth of a twip), along the run.
+        const QPointF shortEnd = end - endOut * 0.001;
+        path.setElementPositionAt(path.elementCount() - 1, shortEnd.x(), shortEnd.y());
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(line.width);
+    stroker.setCapStyle(Qt::FlatCap);
+    stroker.setJoinStyle(qtJoin(line.join));
+    stroker.setMiterLimit(line.miterLimit);
+    QPainterPath outline = stroker.createStroke(path);
+    addCap(outline, line.startCap, start, startOut, line.width);
+    addCap(outline, line.endCap, end, endOut, line.width);
+    outline.setFillRule(Qt::WindingFill);
+    return outline;
+}
 
 QBrush gradientBrush(const Fill& f, const ColorTransform& cx) {
     QGradient g;
