@@ -103,6 +103,13 @@ struct Geometry {
     };
     std::vector<Filled> filled;
     std::vector<Stroked> stroked;
+    // Edges two fills have in common, by pairs of entries of `filled`: `below` is painted first,
+    // `above` later. Sorted by `below`.
+    struct Seam {
+        int below = 0, above = 0;
+        Path path;
+    };
+    std::vector<Seam> seams;
     bool windingRule = false;  // even-odd unless the shape asks for non-zero winding
 };
 using GeometryPtr = std::shared_ptr<const Geometry>;

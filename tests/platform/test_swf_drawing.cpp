@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 
 #include "platform/SwfMovie.h"
@@ -132,6 +133,17 @@ Bytes closedOutlines() {
     return shapeMovie(s, 4);
 }
 
+// --- shared edges: five strips of one colour, each its own rectangle, from x = 10.5 to 60.5 ---
+
+Bytes strips() {
+    ShapeBuilder s;
+    for (int i = 0; i < 5; ++i) {
+        const int f = s.addFill(solid(200, 0, 0));
+        s.rect((21 + 20 * i) * kTw / 2, 5 * kTw, 10 * kTw, 40 * kTw, f);
+    }
+    return shapeMovie(s, 3);
+}
+
 struct Probe {
     const char* what;
     Bytes (*movie)();
@@ -141,6 +153,7 @@ struct Probe {
 };
 
 const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kLine{0, 0, 160, 255};
+const Rgba kStrip{200, 0, 0, 255};
 
 const Probe kProbes[] = {
     {"hard step: red just before", hardStepFill, 49, 25, kRed},
@@ -171,6 +184,10 @@ const Probe kProbes[] = {
     {"no cap after the end", mixedCaps, 72, 42, kWhite},
     {"closed outline: a bevel where it began", closedOutlines, 6, 11, kWhite},
     {"outline left open: square caps where it began", closedOutlines, 56, 11, kLine},
+
+    {"strips' shared edge", strips, 20, 25, kStrip},
+    {"strips' shared edge further on", strips, 40, 25, kStrip},
+    {"strips' outer edge half covered", strips, 60, 25, {228, 128, 128, 255}, 4},
 };
 
 Picture render(const Bytes& file) {
@@ -199,6 +216,57 @@ TEST(SwfDrawing, ProbeTable) {
         EXPECT_TRUE(near(got, p.expected, p.tolerance))
             << p.what << ": got " << text(got) << ", expected " << text(p.expected.r | p.expected.g << 8 | p.expected.b << 16);
     }
+}
+
+// Twelve wedges about (50, 25), red and blue in turn, whose spokes are single edges with a fill on
+// either side, as drawing programs write them. No white may show along a spoke.
+TEST(SwfDrawing, SpokesOfAWheelShowNoBackground) {
+    test::qtApp();
+    constexpr double kPi = std::numbers::pi;
+    constexpr int n = 12;
+    constexpr double radius = 22;
+    ShapeBuilder s;
+    const int red = s.addFill(solid(255, 0, 0)), blue = s.addFill(solid(0, 0, 255));
+    const auto wedge = [&](int k) { return k % 2 ? blue : red; };
+    const auto rim = [&](int k, double r) {
+        const double a = 2 * kPi * k / n + 0.1;
+        return std::pair{static_cast<int32_t>(std::lround((50 + r * std::cos(a)) * kTw)),
+                         static_cast<int32_t>(std::lround((25 + r * std::sin(a)) * kTw))};
+    };
+    for (int k = 0; k < n; ++k) {
+        const auto [x, y] = rim(k, radius);
+        s.moveTo(50 * kTw, 25 * kTw, wedge(k + n - 1), wedge(k), 0).lineTo(x, y);
+    }
+    for (int k = 0; k < n; ++k) {
+        const auto [x0, y0] = rim(k, radius);
+        const auto [x1, y1] = rim((k + 1) % n, radius);
+        s.moveTo(x0, y0, 0, wedge(k), 0).lineTo(x1, y1);
+    }
+    const Picture pic = render(shapeMovie(s, 3));
+    ASSERT_FALSE(pic.empty());
+    for (int k = 0; k < n; ++k) {
+        for (double r = 3; r < radius - 2; r += 0.5) {
+            const auto [x, y] = rim(k, r);
+            const uint32_t got = pic.at(x / kTw, y / kTw);
+            EXPECT_LE(int((got >> 8) & 0xFF), 3) << "spoke " << k << " at radius " << r << ": " << text(got);
+            EXPECT_NEAR(int(got & 0xFF) + int((got >> 16) & 0xFF), 255, 4) << "spoke " << k << " at radius " << r;
+        }
+    }
+}
+
+// A crafted shape that holds one edge two thousand times over, between two fills in turn: the
+// two fills share it once, not once per pair of copies (a million).
+TEST(SwfDrawing, OneEdgeHeldOverAndOverIsSharedOnce) {
+    ShapeBuilder s;
+    const int red = s.addFill(solid(255, 0, 0)), blue = s.addFill(solid(0, 0, 255));
+    for (int k = 0; k < 2000; ++k) s.moveTo(0, 0, k % 2 ? red : blue, k % 2 ? blue : red, 0).lineTo(40 * kTw, 40 * kTw);
+    SwfLoadResult r = SwfMovie::load(shapeMovie(s, 3));
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto items = r.movie->drawList();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_TRUE(items[0].geometry);
+    ASSERT_EQ(items[0].geometry->seams.size(), 1u);
+    EXPECT_EQ(items[0].geometry->seams[0].path.size(), 2u);  // a move to its start, the edge
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -117,7 +118,47 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
                 p.restore();
             }
         }
+        reachUnderLaterFills(p, item, i);
     }
+}
+
+// Each fill is antialiased on its own, so along an edge that two fills share, each covers only
+// its part of the pixels there and what lies behind shows through as a seam. So the fill painted
+// first reaches under the later one along their shared edges, as a band kept inside the two fills:
+// the later fill's soft edge then blends with it alone. Only opaque fills take part; a translucent
+// one would show the band through itself.
+void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t fill) {
+    const Geometry& g = *item.geometry;
+    const int below = static_cast<int>(fill);
+    auto seam = std::lower_bound(g.seams.begin(), g.seams.end(), below,
+                                 [](const Geometry::Seam& s, int b) { return s.below < b; });
+    if (item.overrideColor || seam == g.seams.end() || seam->below != below) return;
+    const auto opaque = [&](int filled) {
+        const Fill& f = g.fills[g.filled[filled].fill];
+        if (f.kind == FillKind::Solid) return item.cx.apply(f.color).a == 255;
+        return f.kind != FillKind::Bitmap && !f.stops.empty() &&
+               std::all_of(f.stops.begin(), f.stops.end(), [&](const GradientStop& s) { return item.cx.apply(s.color).a == 255; });
+    };
+    if (!opaque(below)) return;
+    const Outlines& o = outlines(item.geometry);
+    QPainterPath edges, inside = o.filled[fill];
+    for (; seam != g.seams.end() && seam->below == below; ++seam) {
+        if (!opaque(seam->above)) continue;
+        edges.addPath(toPath(seam->path));
+        inside.addPath(o.filled[seam->above]);
+    }
+    if (edges.isEmpty()) return;
+    const Fill& f = g.fills[g.filled[fill].fill];
+    // Two pixels wide: a pixel the edge passes through lies within the band (wholly along the
+    // pixel grid, all but a sliver at other angles); a wider band would show through the soft far
+    // edge of a fill thinner than a pixel.
+    QPen pen(f.kind == FillKind::Solid ? QBrush(qtColor(item.cx.apply(f.color))) : gradientBrush(f, item.cx), 2);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    p.save();
+    p.setClipPath(inside, Qt::IntersectClip);
+    p.strokePath(edges, pen);
+    p.restore();
 }
 
 void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, size_t to) {
