@@ -1,6 +1,9 @@
 #include "platform/SwfShapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace ledshow::swf {
@@ -69,8 +72,9 @@ bool readLineFlags(BitReader& in, Line& l) {
     const uint32_t join = in.ub(2);
     l.join = joinOf(join);
     const bool hasFill = in.flag();
-    in.ub(4);  // no horizontal / vertical scaling, pixel hinting, reserved...
-    in.ub(4);  // ...reserved and no-close
+    in.ub(3);  // no horizontal and no vertical scaling, pixel hinting
+    in.ub(5);  // reserved
+    l.noClose = in.flag();
     l.endCap = capOf(in.ub(2));
     if (join == 2) l.miterLimit = in.u16() / 256.0;
     return hasFill;
@@ -215,6 +219,45 @@ Path chainContours(const std::vector<Edge>& edges) {
     return p;
 }
 
+// An edge whichever way it runs: two fills that share it hold it in opposite directions, two
+// outlines drawn over the same points may hold it either way.
+std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool> keyOf(const Edge& e) {
+    const Edge k = std::pair{e.x0, e.y0} > std::pair{e.x1, e.y1} ? e.reversed() : e;
+    return {k.x0, k.y0, k.x1, k.y1, e.curve ? k.cx : 0, e.curve ? k.cy : 0, e.curve};
+}
+
+// The edges that two different fill styles have in common, by the pair of their places in the
+// paint order (`order[f]`). The edges are sorted by where they lie, as (fill, edge) indices.
+std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges, const std::vector<int>& order) {
+    std::vector<std::pair<uint32_t, uint32_t>> all;
+    for (size_t f = 0; f < fillEdges.size(); ++f)
+        for (size_t i = 0; i < fillEdges[f].size(); ++i) all.emplace_back(static_cast<uint32_t>(f), static_cast<uint32_t>(i));
+    const auto edge = [&](const std::pair<uint32_t, uint32_t>& a) -> const Edge& { return fillEdges[a.first][a.second]; };
+    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) {
+        const auto ka = keyOf(edge(a)), kb = keyOf(edge(b));
+        return ka != kb ? ka < kb : a.first < b.first;
+    });
+    std::map<std::pair<int, int>, Path> byPair;
+    std::vector<int> places;
+    for (size_t run = 0, next = 0; run < all.size(); run = next) {
+        const auto key = keyOf(edge(all[run]));
+        places.clear();
+        for (next = run; next < all.size() && keyOf(edge(all[next])) == key; ++next)
+            if (next == run || all[next].first != all[next - 1].first) places.push_back(order[all[next].first]);
+        // Each fill that holds the edge with the next one painted (a fill on both sides counts once).
+        std::sort(places.begin(), places.end());
+        const Edge& e = edge(all[run]);
+        for (size_t k = 1; k < places.size(); ++k) {
+            Path& p = byPair[{places[k - 1], places[k]}];
+            p.push_back({Segment::Move, static_cast<float>(e.x0), static_cast<float>(e.y0), 0, 0});
+            appendEdge(p, e);
+        }
+    }
+    std::vector<Geometry::Seam> seams;
+    for (auto& [pair, path] : byPair) seams.push_back({pair.first, pair.second, std::move(path)});
+    return seams;
+}
+
 template <typename T>
 T lerp(T a, T b, double t) {
     return static_cast<T>(a + (b - a) * t);
@@ -332,7 +375,7 @@ bool readMorphShape(BitReader& in, int version, MorphData& out) {
         b.width = styles.u16();
         if (version >= 2) {
             a.hasFill = b.hasFill = readLineFlags(styles, a);
-            b.startCap = a.startCap, b.endCap = a.endCap, b.join = a.join, b.miterLimit = a.miterLimit;
+            b.startCap = a.startCap, b.endCap = a.endCap, b.join = a.join, b.miterLimit = a.miterLimit, b.noClose = a.noClose;
             if (a.hasFill) {
                 readMorphFill(styles, a.fill, b.fill);
             } else {
@@ -401,11 +444,16 @@ Geometry buildGeometry(const ShapeData& s) {
     for (int grp = 0; grp < groups; ++grp) {
         for (size_t f = 0; f < fillEdges.size(); ++f)
             if ((f < s.fillGroup.size() ? s.fillGroup[f] : 0) == grp && !fillEdges[f].empty())
-                g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f])});
+                g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f]), grp});
         for (auto& st : stroked)
-            if ((static_cast<size_t>(st.line) < s.lineGroup.size() ? s.lineGroup[st.line] : 0) == grp)
+            if ((static_cast<size_t>(st.line) < s.lineGroup.size() ? s.lineGroup[st.line] : 0) == grp) {
                 g.stroked.push_back(st);
+                g.stroked.back().group = grp;
+            }
     }
+    std::vector<int> order(fillEdges.size(), -1);
+    for (size_t k = 0; k < g.filled.size(); ++k) order[g.filled[k].fill] = static_cast<int>(k);
+    g.seams = sharedEdges(fillEdges, order);
     return g;
 }
 

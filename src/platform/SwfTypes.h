@@ -74,6 +74,7 @@ struct Line {
     Cap startCap = Cap::Round, endCap = Cap::Round;
     Join join = Join::Round;
     double miterLimit = 3;
+    bool noClose = false;  // an outline that ends where it began still gets caps there, not a join
     bool hasFill = false;
     Fill fill;
 };
@@ -85,20 +86,30 @@ struct Segment {
 };
 using Path = std::vector<Segment>;
 
-// What a shape becomes: closed contours per fill style, open paths per line style.
+// What a shape becomes: closed contours per fill style, open paths per line style, both in the
+// order they are painted: each style array's fills, then its lines, above the arrays before it.
 struct Geometry {
     std::vector<Fill> fills;
     std::vector<Line> lines;
     struct Filled {
         int fill = 0;  // index into fills
         Path path;
+        int group = 0;  // the style array the fill came from
     };
     struct Stroked {
         int line = 0;  // index into lines
         Path path;
+        int group = 0;
     };
     std::vector<Filled> filled;
     std::vector<Stroked> stroked;
+    // Edges two fills have in common, by pairs of entries of `filled`: `below` is painted first,
+    // `above` later. Sorted by `below`.
+    struct Seam {
+        int below = 0, above = 0;
+        Path path;
+    };
+    std::vector<Seam> seams;
     bool windingRule = false;  // even-odd unless the shape asks for non-zero winding
 };
 using GeometryPtr = std::shared_ptr<const Geometry>;

@@ -93,3 +93,27 @@ TEST(EffectMovies, AReadyEffectAppendsEveryFrame) {
     EXPECT_FALSE(allBlack(frameToBitmap(s.image, s.geometry, 1)));
     EXPECT_NE(frameToBitmap(s.image, s.geometry, 1).pixels, frameToBitmap(s.image, s.geometry, 30).pixels);
 }
+
+// The curtain's folds are strips of one shape side by side; the stage behind them (green 210) may
+// not show where two folds meet (the folds' own green never passes 20).
+TEST(EffectMovies, CurtainFoldsMeetWithoutASeam) {
+    test::qtApp();
+    const auto shipped = readFileBytes((kShipped / "Curtain.swf").string(), 1 << 24);
+    ASSERT_TRUE(shipped.ok()) << shipped.error;
+    SwfLoadResult r = SwfMovie::load(shipped.bytes);
+    ASSERT_TRUE(r.ok()) << r.error;
+    SwfRenderer renderer;
+    for (int k = 5; k < r.movie->frameCount(); k += 10) {
+        r.movie->gotoFrame(k);
+        const Picture p = SwfRenderer::toPicture(renderer.render(*r.movie, {600, 200}));
+        const auto green = [&](int x) { return int((p.at(x, 100) >> 8) & 0xFF); };
+        // From each side inwards, up to the pixel before the curtain's soft inner edge.
+        for (int side = 0; side < 2; ++side) {
+            const auto at = [&](int i) { return side == 0 ? i : 599 - i; };
+            int edge = 0;
+            while (edge < 300 && green(at(edge)) <= 150) ++edge;
+            ASSERT_GT(edge, 2) << "frame " << k;
+            for (int i = 0; i + 1 < edge; ++i) EXPECT_LE(green(at(i)), 20) << "frame " << k << ", x " << at(i);
+        }
+    }
+}

@@ -84,6 +84,26 @@ void BitWriter::cxform(const ColorTransform& t, bool withAlpha) {
     align();
 }
 
+int ShapeBuilder::addFill(const Fill& f) {
+    std::vector<Fill>& to = later.empty() ? fills : later.back().fills;
+    to.push_back(f);
+    return static_cast<int>(to.size());
+}
+
+int ShapeBuilder::addLine(const Line& l) {
+    std::vector<Line>& to = later.empty() ? lines : later.back().lines;
+    to.push_back(l);
+    return static_cast<int>(to.size());
+}
+
+ShapeBuilder& ShapeBuilder::newStyles() {
+    later.emplace_back();
+    Record r;
+    r.newStyles = static_cast<int>(later.size()) - 1;
+    records.push_back(r);
+    return *this;
+}
+
 ShapeBuilder& ShapeBuilder::moveTo(int32_t x, int32_t y, int fill0, int fill1, int line) {
     Record r;
     r.move = true;
@@ -173,8 +193,9 @@ void writeLineFlags(BitWriter& w, const Line& l) {
     w.ub(capBits(l.startCap), 2);
     w.ub(joinBits(l.join), 2);
     w.ub(l.hasFill, 1);
-    w.ub(0, 4);  // no-scale flags, pixel hinting
-    w.ub(0, 5);  // reserved and no-close
+    w.ub(0, 3);  // no horizontal and no vertical scaling, pixel hinting
+    w.ub(0, 5);  // reserved
+    w.ub(l.noClose, 1);
     w.ub(capBits(l.endCap), 2);
     if (l.join == Join::Miter) w.u16(static_cast<uint16_t>(std::lround(l.miterLimit * 256)));
 }
@@ -191,6 +212,14 @@ void writeCount(BitWriter& w, size_t n) {
     if (n < 0xFF) return w.u8(static_cast<uint8_t>(n));
     w.u8(0xFF);
     w.u16(static_cast<uint16_t>(n));
+}
+
+// FILLSTYLEARRAY and LINESTYLEARRAY.
+void writeStyles(BitWriter& w, const std::vector<Fill>& fills, const std::vector<Line>& lines, int version) {
+    writeCount(w, fills.size());
+    for (const auto& f : fills) writeFill(w, f, version);
+    writeCount(w, lines.size());
+    for (const auto& l : lines) writeLine(w, l, version);
 }
 
 struct Bounds {
@@ -217,6 +246,8 @@ Bounds boundsOf(const ShapeBuilder& s) {
 int32_t halfLine(const ShapeBuilder& s) {
     double w = 0;
     for (const auto& l : s.lines) w = std::max(w, l.width);
+    for (const auto& styles : s.later)
+        for (const auto& l : styles.lines) w = std::max(w, l.width);
     return static_cast<int32_t>(std::ceil(w / 2));
 }
 
@@ -290,7 +321,8 @@ void SwfWriter::setBackgroundColor(Rgba c) {
     tag(9, b.bytes);
 }
 
-std::vector<uint8_t> SwfWriter::shapeRecords(const ShapeBuilder& s, int fillBits, int lineBits, bool endEdges) {
+std::vector<uint8_t> SwfWriter::shapeRecords(const ShapeBuilder& s, int fillBits, int lineBits, bool endEdges,
+                                            int version) {
     BitWriter w;
     w.ub(endEdges ? 0 : static_cast<uint32_t>(fillBits), 4);
     w.ub(endEdges ? 0 : static_cast<uint32_t>(lineBits), 4);
@@ -298,10 +330,10 @@ std::vector<uint8_t> SwfWriter::shapeRecords(const ShapeBuilder& s, int fillBits
     for (const auto& r : s.records) {
         if (r.kind == ShapeBuilder::Record::Style) {
             const bool f0 = !endEdges && r.fill0 >= 0, f1 = !endEdges && r.fill1 >= 0, l = !endEdges && r.line >= 0;
-            if (!r.move && !f0 && !f1 && !l) continue;
+            const bool styles = !endEdges && r.newStyles >= 0;
+            if (!r.move && !f0 && !f1 && !l && !styles) continue;
             w.ub(0, 1);
-            w.ub(0, 1);  // no new styles
-            w.ub(l, 1), w.ub(f1, 1), w.ub(f0, 1), w.ub(r.move, 1);
+            w.ub(styles, 1), w.ub(l, 1), w.ub(f1, 1), w.ub(f0, 1), w.ub(r.move, 1);
             if (r.move) {
                 const int n = std::max(BitWriter::sbits(r.x), BitWriter::sbits(r.y));
                 w.ub(static_cast<uint32_t>(n), 5), w.sb(r.x, n), w.sb(r.y, n);
@@ -310,6 +342,13 @@ std::vector<uint8_t> SwfWriter::shapeRecords(const ShapeBuilder& s, int fillBits
             if (f0) w.ub(static_cast<uint32_t>(r.fill0), fillBits);
             if (f1) w.ub(static_cast<uint32_t>(r.fill1), fillBits);
             if (l) w.ub(static_cast<uint32_t>(r.line), lineBits);
+            if (styles) {
+                const ShapeBuilder::Styles& next = s.later[static_cast<size_t>(r.newStyles)];
+                writeStyles(w, next.fills, next.lines, version);
+                fillBits = BitWriter::ubits(static_cast<uint32_t>(next.fills.size()));
+                lineBits = BitWriter::ubits(static_cast<uint32_t>(next.lines.size()));
+                w.ub(static_cast<uint32_t>(fillBits), 4), w.ub(static_cast<uint32_t>(lineBits), 4);
+            }
             continue;
         }
         w.ub(1, 1);
@@ -341,12 +380,9 @@ void SwfWriter::defineShape(uint16_t id, const ShapeBuilder& s, int version) {
         bounds.write(b, 0);
         b.u8(s.winding ? 4 : 0);
     }
-    writeCount(b, s.fills.size());
-    for (const auto& f : s.fills) writeFill(b, f, version);
-    writeCount(b, s.lines.size());
-    for (const auto& l : s.lines) writeLine(b, l, version);
+    writeStyles(b, s.fills, s.lines, version);
     b.append(shapeRecords(s, BitWriter::ubits(static_cast<uint32_t>(s.fills.size())),
-                          BitWriter::ubits(static_cast<uint32_t>(s.lines.size()))));
+                          BitWriter::ubits(static_cast<uint32_t>(s.lines.size())), false, version));
     tag(version == 1 ? 2 : version == 2 ? 22 : version == 3 ? 32 : 83, b.bytes);
 }
 

@@ -44,12 +44,19 @@ private:
     int bit_ = 0;
 };
 
-// A shape as drawing commands. Style numbers count from 1 in the order the styles were added;
-// 0 is "none".
+// A shape as drawing commands. Style numbers count from 1 in the order the styles were added to
+// the current style array; 0 is "none".
 class ShapeBuilder {
 public:
-    int addFill(const Fill& f) { fills.push_back(f); return static_cast<int>(fills.size()); }
-    int addLine(const Line& l) { lines.push_back(l); return static_cast<int>(lines.size()); }
+    struct Styles {
+        std::vector<Fill> fills;
+        std::vector<Line> lines;
+    };
+    int addFill(const Fill& f);
+    int addLine(const Line& l);
+    // Starts a new style array (DefineShape 2 and later): the styles added from here on number from
+    // 1 again, and no fill or line is selected.
+    ShapeBuilder& newStyles();
 
     // Changes styles (-1 keeps one) and moves the pen.
     ShapeBuilder& moveTo(int32_t x, int32_t y, int fill0 = -1, int fill1 = -1, int line = -1);
@@ -64,9 +71,11 @@ public:
         bool move = false;
         int32_t x = 0, y = 0, cx = 0, cy = 0;
         int fill0 = -1, fill1 = -1, line = -1;
+        int newStyles = -1;  // index into `later`
     };
-    std::vector<Fill> fills;
+    std::vector<Fill> fills;  // the first style array
     std::vector<Line> lines;
+    std::vector<Styles> later;  // the arrays that newStyles started
     std::vector<Record> records;
     bool winding = false;
 
@@ -124,8 +133,10 @@ public:
     // The whole file with its End tag.
     std::vector<uint8_t> finish(Compression c = Compression::None) const;
 
-    // SHAPE records of a glyph or a shape, with their bit widths, for hand-made tags.
-    static std::vector<uint8_t> shapeRecords(const ShapeBuilder& s, int fillBits, int lineBits, bool endEdges = false);
+    // SHAPE records of a glyph or a shape, with their bit widths, for hand-made tags; new style
+    // arrays are written as DefineShape `version` has them.
+    static std::vector<uint8_t> shapeRecords(const ShapeBuilder& s, int fillBits, int lineBits, bool endEdges = false,
+                                             int version = 3);
 
 private:
     int width_, height_, version_;

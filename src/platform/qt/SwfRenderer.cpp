@@ -1,90 +1,21 @@
 #include "platform/qt/SwfRenderer.h"
 
-#include <QLinearGradient>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/TColor.h"
+#include "platform/qt/SwfStyles.h"
 
 namespace ledshow {
 
 using namespace swf;
 
 namespace {
-
-constexpr double kGradientHalf = 16384;  // gradients are defined on the square -16384..16384
-
-QTransform qtMatrix(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
-
-QColor qtColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
-
-QPainterPath toPath(const Path& path) {
-    QPainterPath p;
-    for (const Segment& s : path) {
-        if (s.kind == Segment::Move) p.moveTo(s.x, s.y);
-        else if (s.kind == Segment::LineTo) p.lineTo(s.x, s.y);
-        else p.quadTo(s.cx, s.cy, s.x, s.y);
-    }
-    return p;
-}
-
-double toLinear(double v) {
-    v /= 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double fromLinear(double v) {
-    v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-    return std::clamp(v * 255.0, 0.0, 255.0);
-}
-
-QGradientStops gradientStops(const Fill& f, const ColorTransform& cx) {
-    QGradientStops stops;
-    for (size_t i = 0; i < f.stops.size(); ++i) {
-        const GradientStop& s = f.stops[i];
-        const QColor c = qtColor(cx.apply(s.color));
-        if (f.linearRgb && i > 0) {
-            // Qt blends in sRGB: stops in between carry the blend done in linear light.
-            const GradientStop& a = f.stops[i - 1];
-            const QColor ca = qtColor(cx.apply(a.color));
-            for (int k = 1; k < 8; ++k) {
-                const double t = k / 8.0;
-                const auto mix = [t](int x, int y) { return fromLinear(toLinear(x) + (toLinear(y) - toLinear(x)) * t); };
-                QColor m;
-                m.setRgbF(mix(ca.red(), c.red()) / 255, mix(ca.green(), c.green()) / 255, mix(ca.blue(), c.blue()) / 255,
-                          (ca.alphaF() + (c.alphaF() - ca.alphaF()) * t));
-                stops.append({(a.ratio + (s.ratio - a.ratio) * t) / 255.0, m});
-            }
-        }
-        stops.append({s.ratio / 255.0, c});
-    }
-    // Qt needs increasing positions; equal ones keep the later colour.
-    for (int i = 1; i < stops.size(); ++i)
-        if (stops[i].first < stops[i - 1].first) stops[i].first = stops[i - 1].first;
-    if (stops.isEmpty()) stops.append({0.0, QColor(0, 0, 0, 0)});
-    return stops;
-}
-
-QBrush gradientBrush(const Fill& f, const ColorTransform& cx) {
-    QGradient g;
-    if (f.kind == FillKind::Linear) {
-        g = QLinearGradient(-kGradientHalf, 0, kGradientHalf, 0);
-    } else if (f.kind == FillKind::Radial) {
-        g = QRadialGradient(QPointF(0, 0), kGradientHalf);
-    } else {
-        g = QRadialGradient(QPointF(0, 0), kGradientHalf, QPointF(f.focal * kGradientHalf, 0));
-    }
-    g.setStops(gradientStops(f, cx));
-    g.setSpread(f.spread == Spread::Reflect  ? QGradient::ReflectSpread
-                : f.spread == Spread::Repeat ? QGradient::RepeatSpread
-                                             : QGradient::PadSpread);
-    QBrush b(g);
-    b.setTransform(qtMatrix(f.matrix));
-    return b;
-}
 
 // The picture with a colour transform applied to every pixel (premultiplied in and out).
 QImage transformed(const QImage& in, const ColorTransform& cx) {
@@ -141,12 +72,28 @@ QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
 }
 
 void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item, const QTransform& world) {
+    const Geometry& g = *item.geometry;
+    p.setTransform(qtMatrix(item.matrix) * world);
+    // Each style array's fills, then its lines, above the arrays before it.
+    size_t fill = 0, line = 0;
+    while (fill < g.filled.size() || line < g.stroked.size()) {
+        const int group = std::min(fill < g.filled.size() ? g.filled[fill].group : INT_MAX,
+                                   line < g.stroked.size() ? g.stroked[line].group : INT_MAX);
+        size_t fillEnd = fill, lineEnd = line;
+        while (fillEnd < g.filled.size() && g.filled[fillEnd].group == group) ++fillEnd;
+        while (lineEnd < g.stroked.size() && g.stroked[lineEnd].group == group) ++lineEnd;
+        paintFills(p, movie, item, fill, fillEnd);
+        paintLines(p, item, line, lineEnd);
+        fill = fillEnd, line = lineEnd;
+    }
+}
+
+void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item, size_t from, size_t to) {
     const Outlines& o = outlines(item.geometry);
     const Geometry& g = *item.geometry;
-    const QTransform local = qtMatrix(item.matrix) * world;
-    p.setTransform(local);
+    const QTransform local = p.transform();
     p.setPen(Qt::NoPen);
-    for (size_t i = 0; i < g.filled.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const Fill& f = g.fills[g.filled[i].fill];
         const QPainterPath& path = o.filled[i];
         if (item.overrideColor) {
@@ -171,10 +118,55 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
                 p.restore();
             }
         }
+        reachUnderLaterFills(p, item, i);
     }
+}
+
+// Each fill is antialiased on its own, so along an edge that two fills share, each covers only
+// its part of the pixels there and what lies behind shows through as a seam. So the fill painted
+// first reaches under the later one along their shared edges, as a band kept inside the two fills:
+// the later fill's soft edge then blends with it alone. Only opaque fills take part; a translucent
+// one would show the band through itself.
+void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t fill) {
+    const Geometry& g = *item.geometry;
+    const int below = static_cast<int>(fill);
+    auto seam = std::lower_bound(g.seams.begin(), g.seams.end(), below,
+                                 [](const Geometry::Seam& s, int b) { return s.below < b; });
+    if (item.overrideColor || seam == g.seams.end() || seam->below != below) return;
+    const auto opaque = [&](int filled) {
+        const Fill& f = g.fills[g.filled[filled].fill];
+        if (f.kind == FillKind::Solid) return item.cx.apply(f.color).a == 255;
+        return f.kind != FillKind::Bitmap && !f.stops.empty() &&
+               std::all_of(f.stops.begin(), f.stops.end(), [&](const GradientStop& s) { return item.cx.apply(s.color).a == 255; });
+    };
+    if (!opaque(below)) return;
+    const Outlines& o = outlines(item.geometry);
+    QPainterPath edges, inside = o.filled[fill];
+    for (; seam != g.seams.end() && seam->below == below; ++seam) {
+        if (!opaque(seam->above)) continue;
+        edges.addPath(toPath(seam->path));
+        inside.addPath(o.filled[seam->above]);
+    }
+    if (edges.isEmpty()) return;
+    const Fill& f = g.fills[g.filled[fill].fill];
+    // Two pixels wide: a pixel the edge passes through lies within the band (wholly along the
+    // pixel grid, all but a sliver at other angles); a wider band would show through the soft far
+    // edge of a fill thinner than a pixel.
+    QPen pen(f.kind == FillKind::Solid ? QBrush(qtColor(item.cx.apply(f.color))) : gradientBrush(f, item.cx), 2);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    p.save();
+    p.setClipPath(inside, Qt::IntersectClip);
+    p.strokePath(edges, pen);
+    p.restore();
+}
+
+void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, size_t to) {
+    const Outlines& o = outlines(item.geometry);
+    const Geometry& g = *item.geometry;
     // Lines are never thinner than one pixel.
-    const double scale = std::sqrt(std::abs(local.determinant()));
-    for (size_t i = 0; i < g.stroked.size(); ++i) {
+    const double scale = std::sqrt(std::abs(p.transform().determinant()));
+    for (size_t i = from; i < to; ++i) {
         const Line& l = g.lines[g.stroked[i].line];
         QPen pen;
         if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
@@ -185,8 +177,13 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
         } else {
             pen.setWidthF(l.width);
         }
-        pen.setCapStyle(l.startCap == Cap::None ? Qt::FlatCap : l.startCap == Cap::Square ? Qt::SquareCap : Qt::RoundCap);
-        pen.setJoinStyle(l.join == Join::Bevel ? Qt::BevelJoin : l.join == Join::Miter ? Qt::MiterJoin : Qt::RoundJoin);
+        const Path& run = g.stroked[i].path;
+        if (!pen.isCosmetic() && !onePenDraws(l, run)) {
+            p.fillPath(lineOutline(l, run), pen.brush());
+            continue;
+        }
+        pen.setCapStyle(qtCap(l.startCap));
+        pen.setJoinStyle(qtJoin(l.join));
         pen.setMiterLimit(l.miterLimit);
         p.strokePath(o.stroked[i], pen);
     }

@@ -30,6 +30,10 @@ private:
     QImage bitmapImage(const swf::BitmapPtr& b);
     void paintFrame(QImage& image, SwfMovie& movie, int zoomPercent);
     void paintShape(class QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const QTransform& world);
+    // The fills [from, to) and the lines [from, to) of a shape, with the shape's transform set.
+    void paintFills(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, size_t from, size_t to);
+    void paintLines(QPainter& p, const swf::DrawItem& item, size_t from, size_t to);
+    void reachUnderLaterFills(QPainter& p, const swf::DrawItem& item, size_t fill);
 
     std::unordered_map<const swf::Geometry*, Outlines> outlineCache_;
     std::unordered_map<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
