@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QTest>
 
 #include "support/Accessibility.h"
+#include "message/forms/GraphicPickers.h"
+#include "show/forms/ColorPanelWidget.h"
 #include "support/ProgramForms.h"
 
 using namespace ledshow;
@@ -41,4 +44,61 @@ TEST(ScreenReaderSweep, EveryWindowNamesEveryControl) {
         w->hide();
     }
     EXPECT_EQ(report, "");
+}
+
+// A colour swatch is a button a reader hears with its colour, and the keyboard reaches and presses
+// it: Space takes its colour as the left colour, Shift+Space as the right.
+TEST(ScreenReaderSweep, SwatchesAreNamedKeyboardButtons) {
+    test::ProgramForms program;
+    QWidget* border = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FBorder") border = w;
+    ASSERT_NE(border, nullptr);
+    border->show();
+    QApplication::setActiveWindow(border);
+    auto* swatch = border->findChild<ColorPanelWidget*>("BPGreen");
+    auto* left = border->findChild<ColorPanelWidget*>("BPCLeft");
+    auto* right = border->findChild<ColorPanelWidget*>("BPCRight");
+    ASSERT_TRUE(swatch && left && right);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(swatch);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), "Colour swatch 3: Green");
+    EXPECT_TRUE(a->state().focusable);
+    swatch->setColor(0x00603010);  // the name follows the colour
+    EXPECT_EQ(a->text(QAccessible::Name), "Colour swatch 3: red 16, green 48, blue 96");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(left)->role(), QAccessible::Graphic);  // shows, takes no press
+
+    swatch->setEnabled(true);  // as a colour mode that shows green leaves it
+    swatch->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(swatch->hasFocus());
+    QTest::keyClick(swatch, Qt::Key_Space);
+    EXPECT_EQ(left->color(), 0x00603010u);
+    swatch->setColor(0x000000FF);
+    QTest::keyClick(swatch, Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(right->color(), 0x000000FFu);
+    EXPECT_EQ(left->color(), 0x00603010u);
+    // A reader's press action does what Space does.
+    swatch->setColor(0x0000FF00);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(left->color(), 0x0000FF00u);
+    border->hide();
+}
+
+// The graphic pickers' boxes are buttons a reader names and the keyboard picks.
+TEST(ScreenReaderSweep, PickerBoxesAreNamedKeyboardButtons) {
+    test::ProgramForms program;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = w->findChild<PreviewBox*>("PB2");
+        if (!box || box->window() != w) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        EXPECT_EQ(a->role(), QAccessible::Button) << w->objectName().toStdString();
+        EXPECT_EQ(a->text(QAccessible::Name), "Graphic choice 2");
+        EXPECT_TRUE(a->state().focusable);
+        int picked = -1;
+        auto before = box->pressed;
+        box->pressed = [&picked](int tag) { picked = tag; };
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(picked, 1) << w->objectName().toStdString();
+        box->pressed = before;
+    }
 }

@@ -130,6 +130,7 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     rEdit_->setObjectName("REdit");
     rEdit_->setAccessibleName("Text");
     rEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rEdit_->setTabChangesFocus(true);  // Tab moves on through the dialog
     rEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rEdit_->setFixedHeight(60);
     col->addWidget(rEdit_);

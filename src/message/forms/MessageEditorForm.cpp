@@ -108,6 +108,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     itemGrid_->horizontalHeader()->setStretchLastSection(true);
     itemGrid_->verticalHeader()->setDefaultSectionSize(20);
     itemGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    itemGrid_->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     itemGrid_->setFixedSize(170, 4 * 20 + 4);
     itemGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     itemGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
