@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 #include "support/Accessibility.h"
 #include "message/forms/GraphicPickers.h"
@@ -82,6 +83,33 @@ TEST(ScreenReaderSweep, SwatchesAreNamedKeyboardButtons) {
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(left->color(), 0x0000FF00u);
     border->hide();
+}
+
+// Each effect family's menu hangs under its button, called as the button is, with its effects as
+// named items; a reader's "show menu" action opens it.
+TEST(ScreenReaderSweep, EffectMenusHangUnderTheirButtons) {
+    test::ProgramForms program;
+    for (const char* editor : {"MainForm16", "MainForm32"}) {
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == editor) w = top;
+        ASSERT_NE(w, nullptr);
+        auto* roll = w->findChild<QToolButton*>("SBRoll");
+        ASSERT_NE(roll, nullptr);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(roll);
+        ASSERT_EQ(button->childCount(), 1) << editor;
+        QAccessibleInterface* menu = button->child(0);
+        EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+        EXPECT_EQ(menu->text(QAccessible::Name), "Roll");
+        EXPECT_EQ(menu->parent()->object(), roll);
+        EXPECT_EQ(button->indexOfChild(menu), 0);
+        ASSERT_GT(menu->childCount(), 0);
+        QAccessibleInterface* item = menu->child(0);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->text(QAccessible::Name), roll->menu()->actions().first()->text());
+        EXPECT_EQ(item->parent()->object(), roll->menu());
+        EXPECT_EQ(menu->indexOfChild(item), 0);
+    }
 }
 
 // The graphic pickers' boxes are buttons a reader names and the keyboard picks.

@@ -131,6 +131,10 @@ public:
     QString text(QAccessible::Text t) const override {
         QString s = QAccessibleWidget::text(t);
         if (s.isEmpty() && t == QAccessible::Name) s = withoutMnemonic(menu()->title());
+        // A button's menu without a title is called what the button is called.
+        if (QWidget* button = menu()->parentWidget(); s.isEmpty() && t == QAccessible::Name && button &&
+                                                      buttonMenu(button) == menu())
+            s = QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
         return s;
     }
     QAccessibleInterface* parent() const override {
