@@ -1,36 +1,192 @@
 #pragma once
-// What a screen reader would read as blank: controls whose accessible name is empty, whether Qt
-// takes it from the caption, the buddy label or a name set by hand.
+// What a screen reader meets in a window, walked through the accessibility interfaces (role, name,
+// state, relations, children) as an assistive tool walks them: every control it can operate must
+// have a name that says something, and every menu a button opens must be in the tree with named
+// items.
 #include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QComboBox>
-#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 #include <string>
 
 namespace ledshow::test {
 
-inline std::string unnamedControls(QWidget& root) {
-    QStringList blank;
-    for (QWidget* w : root.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
-                             qobject_cast<QAbstractSlider*>(w);
-        if (!control || w->objectName().startsWith("qt_")) continue;  // Qt's own, e.g. the menu bar's overflow
-        // A scroll area's own bars are named by Qt's role for them.
-        if (w->parentWidget() && w->parentWidget()->objectName().startsWith("qt_scrollarea")) continue;
-        // The line edit inside a spin box or combo box is read through its owner.
-        if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
-                                             qobject_cast<QComboBox*>(w->parentWidget())))
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
-            blank << (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName());
+namespace detail {
+
+inline bool isControlRole(QAccessible::Role r) {
+    switch (r) {
+        case QAccessible::Button:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::ButtonDropGrid:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::ScrollBar:
+        case QAccessible::PageTab:
+        case QAccessible::MenuItem:
+        case QAccessible::Link:
+        case QAccessible::HotkeyField:
+            return true;
+        default:
+            return false;
     }
-    return blank.join(", ").toStdString();
 }
+
+// Roles that hold content or arrange controls rather than being one: a reader speaks them by
+// what they hold.
+inline bool isContentRole(QAccessible::Role r) {
+    switch (r) {
+        case QAccessible::Cell:
+        case QAccessible::Row:
+        case QAccessible::Column:
+        case QAccessible::RowHeader:
+        case QAccessible::ColumnHeader:
+        case QAccessible::ListItem:
+        case QAccessible::TreeItem:
+        case QAccessible::Separator:
+        case QAccessible::PageTabList:
+        case QAccessible::MenuBar:
+        case QAccessible::ToolBar:
+        case QAccessible::StatusBar:
+        case QAccessible::Window:
+        case QAccessible::Dialog:
+        case QAccessible::PopupMenu:
+        case QAccessible::Grouping:
+        case QAccessible::StaticText:
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline QString objectLabel(QAccessibleInterface* a) {
+    QObject* o = a->object();
+    QString what = o ? (o->objectName().isEmpty() ? QString(o->metaObject()->className()) : o->objectName())
+                     : QString("?");
+    return what;
+}
+
+inline QString labelText(QAccessibleInterface* a) {
+    const auto labels = a->relations(QAccessible::Label);
+    return labels.isEmpty() || !labels.first().first ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+// What a reader announces as the control's name. On this platform a combo box publishes its
+// current item as its name, so its name is the label that labels it.
+inline QString spokenName(QAccessibleInterface* a) {
+    if (a->role() == QAccessible::ComboBox) return labelText(a);
+    QString name = a->text(QAccessible::Name);
+    if (name.trimmed().isEmpty()) name = labelText(a);
+    return name;
+}
+
+// Why the name says nothing, or empty when it does.
+inline QString emptyMeaning(const QString& name, bool singleLettersSpeak) {
+    QString bare = name;
+    bare.remove('&');
+    bare = bare.trimmed();
+    if (bare.isEmpty()) return "no name";
+    int letters = 0;
+    for (QChar c : bare) letters += c.isLetter();
+    if (letters == 0) return "only numbers or symbols";
+    if (bare.size() == 1 && !singleLettersSpeak) return "a bare letter";
+    return {};
+}
+
+struct Sweep {
+    QStringList findings;
+    QSet<QObject*> menus;  // popup menus met in the tree
+    bool singleLettersSpeak = false;
+
+    bool interactive(QAccessibleInterface* a) const {
+        const QAccessible::Role r = a->role();
+        if (isContentRole(r)) return false;
+        return isControlRole(r) || a->state().focusable;
+    }
+
+    void judge(QAccessibleInterface* a, QAccessibleInterface* parent) {
+        QObject* o = a->object();
+        if (o && o->objectName().startsWith("qt_")) return;  // Qt's own parts, e.g. a tab bar's scroll arrows
+        // A widget that hands its focus to another (a tab widget to its tabs) is never where focus rests.
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->focusProxy()) return;
+        // Something identified only by a tooltip is silent until the pointer rests on it.
+        if (!isContentRole(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty() &&
+            !a->text(QAccessible::Description).isEmpty() && a->role() != QAccessible::Graphic) {
+            findings << QString("%1 (%2): only a tooltip").arg(objectLabel(a), QString::number(int(a->role()), 16));
+            return;
+        }
+        if (!interactive(a)) return;
+        // A scroll area's own bars are read with the area.
+        if (a->role() == QAccessible::ScrollBar && parent && parent->object() &&
+            parent->object()->objectName().startsWith("qt_scrollarea"))
+            return;
+        const QString name = spokenName(a);
+        QString why = emptyMeaning(name, singleLettersSpeak);
+        // A group's title names the group; several controls all announced by it cannot be told apart.
+        if (why.isEmpty() && parent && parent->role() == QAccessible::Grouping &&
+            name == parent->text(QAccessible::Name) && interactiveChildren(parent) > 1)
+            why = "named only by its group";
+        // A menu item that holds a checked state among its siblings is a radio item.
+        if (why.isEmpty() && a->role() == QAccessible::MenuItem && a->state().checked)
+            why = "a checked menu item that is not a radio item";
+        if (!why.isEmpty())
+            findings << QString("%1 (%2) '%3': %4")
+                            .arg(objectLabel(a), QString::number(int(a->role()), 16), name, why);
+    }
+
+    int interactiveChildren(QAccessibleInterface* group) const {
+        int n = 0;
+        for (int i = 0; i < group->childCount(); ++i)
+            if (QAccessibleInterface* c = group->child(i); c && interactive(c)) ++n;
+        return n;
+    }
+
+    void walk(QAccessibleInterface* a, int depth = 0) {
+        if (!a || depth > 40) return;
+        for (int i = 0; i < a->childCount(); ++i) {
+            QAccessibleInterface* c = a->child(i);
+            if (!c) continue;
+            judge(c, a);
+            if (c->role() == QAccessible::PopupMenu && c->object()) menus.insert(c->object());
+            // A combo box's children are its list of values.
+            if (c->role() == QAccessible::ComboBox) continue;
+            walk(c, depth + 1);
+        }
+    }
+};
+
+}  // namespace detail
+
+// Every control of the window whose announced name is empty, only numbers or symbols, a bare
+// letter or only its group's title, and every menu one of its buttons opens that is not in the
+// tree; one line each, empty when a reader can name everything. The keys of an on-screen keyboard
+// may be named by their single letters.
+inline std::string namelessControls(QWidget& window, bool singleLettersSpeak = false) {
+    detail::Sweep sweep;
+    sweep.singleLettersSpeak = singleLettersSpeak;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    sweep.walk(root);
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (b->window() != &window || b->objectName().startsWith("qt_")) continue;
+        QMenu* menu = nullptr;
+        if (auto* t = qobject_cast<QToolButton*>(b)) menu = t->menu();
+        if (auto* p = qobject_cast<QPushButton*>(b)) menu = p->menu();
+        if (menu && !sweep.menus.contains(menu))
+            sweep.findings << QString("%1: its menu %2 is not in the tree").arg(b->objectName(), menu->objectName());
+    }
+    return sweep.findings.join("\n").toStdString();
+}
+
+// The same, for the tests that check one window's controls.
+inline std::string unnamedControls(QWidget& root) { return namelessControls(root); }
 
 }  // namespace ledshow::test

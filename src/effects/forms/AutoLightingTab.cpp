@@ -25,6 +25,7 @@
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
 #include "state/SharedState.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 namespace {
@@ -142,9 +143,11 @@ QWidget* AutoLightingTab::buildEffectControls() {
     auto* listCol = new QVBoxLayout;
     cbAutoEffect_ = new QComboBox;
     cbAutoEffect_->setObjectName("CBAutoEffect");
+    nameControl(cbAutoEffect_, "Effect group");
     for (const auto& g : autoEffectGroups()) cbAutoEffect_->addItem(g.name);
     connect(cbAutoEffect_, &QComboBox::currentIndexChanged, this, &AutoLightingTab::cbAutoEffectChange);
     lvAutoEffect_ = iconList("LVAutoEffect");
+    lvAutoEffect_->setAccessibleName("Auto effects");
     connect(lvAutoEffect_, &QListWidget::itemClicked, this, &AutoLightingTab::lvAutoEffectClick);
     listCol->addWidget(cbAutoEffect_);
     listCol->addWidget(lvAutoEffect_, 1);
@@ -177,6 +180,7 @@ QWidget* AutoLightingTab::buildSoundWave() {
     // The palette panel is put here while this tab is shown (index 0 of this row).
 
     lvEqualizer_ = iconList("LVEqualizer");
+    lvEqualizer_->setAccessibleName("Equalizer effects");
     const auto& icons = autoEffectIcons();
     const char* directions[] = {"Left", "Right", "Up", "Down"};
     for (int i = 0; i < 4; ++i) lvEqualizer_->addItem(new QListWidgetItem(icons[size_t(i)], directions[i]));
@@ -209,7 +213,8 @@ QWidget* AutoLightingTab::buildSoundWave() {
     auto* moveBox = new QGroupBox("Move Effects : ");
     QStringList numbers;
     for (int i = 1; i <= 10; ++i) numbers << QString::number(i);
-    radioGroup(this, moveBox, "EquMoveEffect", numbers, 2);
+    QButtonGroup* moves = radioGroup(this, moveBox, "EquMoveEffect", numbers, 2);
+    for (QAbstractButton* b : moves->buttons()) b->setAccessibleName("Move effect " + b->text());
     moveBox->setEnabled(false);  // no move effect is offered yet
     schemes->addWidget(colorBox);
     schemes->addWidget(moveBox);

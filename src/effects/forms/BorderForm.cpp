@@ -24,6 +24,7 @@
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/FrameRangePicker.h"
 #include "show/forms/PictureBox.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -77,6 +78,7 @@ TFBorder::TFBorder(SharedState& state, Prompts& prompts, DemoAnimForm& player, Q
     // The preview is drawn twice the sign's size; a long strip scrolls in the box.
     panel1_ = new PictureBox(QSize(640, 320), QSize(260, 140));
     panel1_->setObjectName("Panel1");
+    panel1_->setAccessibleName("Border preview");
     image_ = panel1_->image();
     image_->setObjectName("Image");
     top->addWidget(panel1_, 1);
@@ -121,16 +123,18 @@ QWidget* TFBorder::buildSimpleControls() {
         const char* name;
         const char* caption;
         PenStyle style;
-    } pens[] = {{"SolidPen", "\u2014\u2014", PenStyle::Solid},
-                {"DashPen", "- - -", PenStyle::Dash},
-                {"DotPen", "\u00b7\u00b7\u00b7\u00b7", PenStyle::Dot},
-                {"DashDotPen", "-\u00b7-\u00b7", PenStyle::DashDot},
-                {"DashDotDotPen", "-\u00b7\u00b7-", PenStyle::DashDotDot}};
+        const char* spoken;  // what a screen reader says for the drawn caption
+    } pens[] = {{"SolidPen", "\u2014\u2014", PenStyle::Solid, "Solid line"},
+                {"DashPen", "- - -", PenStyle::Dash, "Dashed line"},
+                {"DotPen", "\u00b7\u00b7\u00b7\u00b7", PenStyle::Dot, "Dotted line"},
+                {"DashDotPen", "-\u00b7-\u00b7", PenStyle::DashDot, "Dash-dot line"},
+                {"DashDotDotPen", "-\u00b7\u00b7-", PenStyle::DashDotDot, "Dash-dot-dot line"}};
     auto* penRow = new QHBoxLayout;
     for (const auto& p : pens) {
         auto* b = new QToolButton;
         b->setObjectName(p.name);
         b->setText(p.caption);
+        b->setAccessibleName(p.spoken);
         b->setCheckable(true);
         penStyle_->addButton(b, int(p.style));
         penRow->addWidget(b);
@@ -179,6 +183,8 @@ QWidget* TFBorder::buildPatternControls() {
     };
     cbbSingle_ = makeCombo("CBBSingle", BorderTileSet::Single);
     cbbColored_ = makeCombo("CBBColored", BorderTileSet::Colored);
+    nameControl(cbbSingle_, "Single colour border");
+    nameControl(cbbColored_, "Coloured border");
     grid->addWidget(cbbSingle_, 0, 0, 1, 2);
     grid->addWidget(cbbColored_, 0, 2, 1, 2);
     const struct {

@@ -32,6 +32,23 @@ namespace ledshow {
 namespace {
 
 const char* const kEffectKeys = "ADWSFB";
+
+// What each of the thirty manual effects does, as a screen reader names its button (with the key
+// that runs it).
+QString lightEffectName(int tag) {
+    static const char* const names[] = {
+        "Move left", "Move right", "Move up", "Move down", "Brighten", "Darken",
+        "Halves move in", "Halves move out", "Halves move apart vertically", "Halves move together vertically",
+        "Shrink to the centre", "Grow from the centre",
+        "Rows move left and right", "Rows move right and left", "Columns move up and down",
+        "Columns move down and up", "Rings flow in", "Rings flow out",
+        "Slant up left", "Slant up right", "Slant down right", "Slant down left", "Slanted rings flow in",
+        "Slanted rings flow out",
+        "Square rings flow in", "Square rings flow out", "Split apart, centre left", "Split apart, centre right",
+        "Halves close in", "Split apart, centre spreads"};
+    const int k = tag % 6;
+    return QString("%1 (%2)").arg(names[tag % 30], QChar(kEffectKeys[k]));
+}
 // Qt's file dialog matches name filters in any case, so this also lists ".PAL" files.
 const char* const kPaletteFilter = "Palette files (*.pal)";
 
@@ -133,6 +150,7 @@ QWidget* LightEffectsTab::buildSwatchRow() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
     plColor_ = new SwatchPanel("PLColor", 20, 24);
+    plColor_->setMeaning("Light colour direction");
     connect(plColor_, &ColorPanelWidget::pressed, this, [this](bool left, bool) {
         if (left) plColorClick();
     });
@@ -140,6 +158,7 @@ QWidget* LightEffectsTab::buildSwatchRow() {
     row->addSpacing(4);
     for (int i = 0; i < kLightSwatches; ++i) {
         auto* p = new SwatchPanel(QString("LC%1").arg(i + 1), 16, 31);
+        p->setMeaning(QString("Light colour %1").arg(i + 1));
         connect(p, &ColorPanelWidget::pressed, this, [this, i](bool left, bool right) {
             if (right)
                 lc1MouseDown(i, true);
@@ -213,6 +232,7 @@ QGroupBox* LightEffectsTab::buildManualEffects() {
         auto* b = new QToolButton;
         b->setObjectName(QString("LMEffect%1").arg(k + 1));
         b->setText(QString(QChar(kEffectKeys[k])));
+        b->setAccessibleName(lightEffectName(k));
         b->setIcon(lightEffectPicture(k));
         b->setIconSize(QSize(24, 24));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -262,6 +282,7 @@ QGroupBox* LightEffectsTab::buildAutoEffects() {
         grid->addWidget(new QLabel(title), 0, 0, 1, 4);
         for (int i = 0; i < 8; ++i) {
             auto* p = new SwatchPanel(prefix + QString::number(i + 1), 20, 20);
+            p->setMeaning(QString("%1 %2").arg(title).arg(i + 1));
             connect(p, &ColorPanelWidget::pressed, this, [this, i, fore](bool left, bool right) {
                 if (right)
                     fore ? fc1MouseDown(i, true) : bc1MouseDown(i, true);
@@ -361,6 +382,7 @@ void LightEffectsTab::rgLEffeftClick(int group) {
         tags_[static_cast<size_t>(k)] = tag;
         effectButtons_[static_cast<size_t>(k)]->setIcon(lightEffectPicture(tag));
         effectButtons_[static_cast<size_t>(k)]->setToolTip(QString("Effect %1").arg(tag));
+        effectButtons_[static_cast<size_t>(k)]->setAccessibleName(lightEffectName(tag));
     }
     bAllOn_->setFocus();
 }

@@ -19,6 +19,7 @@
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/MainForm.h"
 #include "state/SharedState.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 namespace {
@@ -48,6 +49,7 @@ class GridWidget : public QWidget {
 public:
     explicit GridWidget(std::function<void(QPoint, QPoint)> drop) : drop_(std::move(drop)), picture_(gridImage()) {
         setObjectName("Image1");
+        setAccessibleName("Palette colour grid");
         setFixedSize(kGridWidth, kGridHeight);
         setToolTip("1");
         setCursor(Qt::CrossCursor);
@@ -122,6 +124,7 @@ public:
     CursorWidget(SharedState& state, std::function<void()> moved, QWidget* parent)
         : QWidget(parent), state_(state), moved_(std::move(moved)) {
         setObjectName("CurImage");
+        setAccessibleName("Palette cursor");
         setFixedSize(17, 12);
         setToolTip("5");
         setCursor(Qt::SizeHorCursor);
@@ -175,10 +178,12 @@ PalettePanel::PalettePanel(MainForm& main, Prompts& prompts, QWidget* parent)
 
     total_ = new QLineEdit;
     total_->setObjectName("ETotColor");
+    total_->setAccessibleName("Colours in the palette");
     total_->setReadOnly(true);
     total_->setFixedWidth(48);
     combo_ = new QComboBox;
     combo_->setObjectName("CBPalette");
+    nameControl(combo_, "Palette");
     combo_->setIconSize(QSize(80, 16));
     combo_->setMinimumWidth(170);
     combo_->setPlaceholderText("Palette");

@@ -25,6 +25,7 @@
 #include "show/AddText.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -127,13 +128,16 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
 
     rEdit_ = new QPlainTextEdit;
     rEdit_->setObjectName("REdit");
+    rEdit_->setAccessibleName("Text");
     rEdit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rEdit_->setTabChangesFocus(true);  // Tab moves on through the dialog
     rEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rEdit_->setFixedHeight(60);
     col->addWidget(rEdit_);
 
     scrollBox_ = new QScrollArea;
     scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setAccessibleName("Text preview");
     pb1_ = new QLabel;
     pb1_->setObjectName("PB1");
     pb1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -145,12 +149,15 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     auto* font = new QGridLayout;
     cFontName_ = new QComboBox;
     cFontName_->setObjectName("CFontName");
+    nameControl(cFontName_, "Font");
     eFontSize_ = new QSpinBox;
     eFontSize_->setObjectName("EFontSize");
+    eFontSize_->setAccessibleName("Font size");
     eFontSize_->setRange(1, 200);
     eFontSize_->setValue(16);
     cFontStyle_ = new QComboBox;
     cFontStyle_->setObjectName("CFontstyle");
+    nameControl(cFontStyle_, "Font style");
     cFontStyle_->addItems({"Regular", "Italic", "Bold", "Bold Italic"});
     cbUnderline_ = new QCheckBox("&Underline");
     cbUnderline_->setObjectName("CBUnderline");
@@ -158,6 +165,7 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     lShift->setObjectName("LShift");
     seShift_ = new QSpinBox;
     seShift_->setObjectName("SEShift");
+    lShift->setBuddy(seShift_);
     seShift_->setRange(-32, 32);
     font->addWidget(cFontName_, 0, 0, 1, 2);
     font->addWidget(eFontSize_, 0, 2);

@@ -13,6 +13,7 @@ SwatchPanel::SwatchPanel(const QString& name, int width, int height, QWidget* pa
 void SwatchPanel::setCaption(const QString& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
+    setSpokenState(caption == "=" ? "current" : caption == ">" ? "forward" : caption == "<" ? "backward" : "");
     update();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Small building blocks the effect tabs share: a named up-down and a caption beside a control.
+// Small building blocks the effect tabs share: a named up-down and a caption beside a control (the
+// caption names the control for a screen reader).
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QString>
 #include <QWidget>
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -20,7 +22,7 @@ inline QWidget* labelled(const QString& caption, QWidget* w) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(caption));
+    row->addWidget(buddyLabel(caption, w));
     row->addWidget(w);
     return box;
 }

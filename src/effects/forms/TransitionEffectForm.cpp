@@ -31,6 +31,7 @@
 #include "show/forms/CanvasWidget.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -105,10 +106,12 @@ TFEffect::TFEffect(SharedState& state, Prompts& prompts, QWidget* parent)
 
     eScrollBox_ = new QScrollArea;
     eScrollBox_->setObjectName("EScrollBox");
+    eScrollBox_->setAccessibleName("Effect picture");
     eScrollBox_->setFixedSize(kBoxWidth, kBoxHeight);
     eScrollBox_->setBackgroundRole(QPalette::Dark);
     eImage_ = new CanvasWidget(effectCells_, effectClipboard_, leftColor_, rightColor_, nullptr, effectSelection_);
     eImage_->setObjectName("EImage");
+    eImage_->setAccessibleName("Effect picture canvas");
     eImage_->popupMenu()->setObjectName("EPclb");
     eScrollBox_->setWidget(eImage_);
     col->addWidget(eScrollBox_);
@@ -129,6 +132,7 @@ TFEffect::TFEffect(SharedState& state, Prompts& prompts, QWidget* parent)
     auto* previews = new QHBoxLayout;
     ppShow_ = new TransitionView;
     ppShow_->setObjectName("PPShow");
+    ppShow_->setAccessibleName("Style preview");
     ppShow_->setFixedSize(kPreviewWidth, kPreviewHeight);
     ppShow_->setStyle(0);
     ppShow_->setStep(3);
@@ -138,6 +142,7 @@ TFEffect::TFEffect(SharedState& state, Prompts& prompts, QWidget* parent)
     previews->addWidget(ppShow_);
     cbStyle_ = new QListWidget;
     cbStyle_->setObjectName("CBStyle");
+    cbStyle_->setAccessibleName("Transition style");
     cbStyle_->setFixedHeight(kPreviewHeight);
     for (std::string_view n : transitionStyleNames()) cbStyle_->addItem(QString::fromUtf8(n.data(), int(n.size())));
     cbStyle_->setCurrentRow(0);
@@ -151,6 +156,7 @@ TFEffect::TFEffect(SharedState& state, Prompts& prompts, QWidget* parent)
 
     npShow_ = new TransitionView;
     npShow_->setObjectName("NPShow");
+    npShow_->setAccessibleName("Transition preview");
     npShow_->setFixedSize(kNextWidth, kNextHeight);
     npShow_->setStyle(kOpeningStyle);
     npShow_->setStep(2);
@@ -224,7 +230,9 @@ QWidget* TFEffect::buildTextControls() {
     eEdit_ = new QLineEdit;
     eEdit_->setObjectName("EEdit");
     eEdit_->setPlaceholderText("Text");
-    eFontName_ = new QComboBox;
+    eEdit_->setAccessibleName("Text");
+    nameControl(eFontName_ = new QComboBox, "Font");
+    nameControl(eFontStyle_ = new QComboBox, "Font style");
     eFontName_->setObjectName("EFontName");
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
@@ -232,9 +240,9 @@ QWidget* TFEffect::buildTextControls() {
     eFontName_->setCurrentIndex(0);
     eFontSize_ = new QSpinBox;
     eFontSize_->setObjectName("EFontSize");
+    eFontSize_->setAccessibleName("Font size");
     eFontSize_->setRange(1, 96);
     eFontSize_->setValue(16);
-    eFontStyle_ = new QComboBox;
     eFontStyle_->setObjectName("EFontstyle");
     for (const char* s : kAddTextStyles) eFontStyle_->addItem(s);
     eUnderline_ = new QCheckBox("&Underline");
@@ -262,6 +270,7 @@ QWidget* TFEffect::buildColors() {
     row->addWidget(stackedColorPanels("EPCLeft", "EPCRight", epcLeft_, epcRight_));
     for (const Swatch& s : kSwatches) {
         auto* w = new ColorPanelWidget(s.name);
+        w->setMeaning(QString("Colour swatch %1").arg(s.panel + 1));
         w->setFixedSize(20, 20);
         swatches_[s.panel] = w;
         const int i = s.panel;

@@ -45,6 +45,7 @@ TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPre
     label1_->setObjectName("Label1");
     tbMix_ = new QSlider(Qt::Horizontal);
     tbMix_->setObjectName("TBMix");
+    label1_->setBuddy(tbMix_);
     tbMix_->setRange(0, 20);
     tbMix_->setTickPosition(QSlider::TicksBelow);
     tbMix_->setPageStep(1);
@@ -86,6 +87,7 @@ void TFGif::buildPlayer(QVBoxLayout* into) {
     col->addWidget(speedBar_);
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("Slider");
+    slider_->setAccessibleName("Frame position");
     slider_->setRange(0, 1);
     slider_->setSingleStep(1);
     col->addWidget(slider_);

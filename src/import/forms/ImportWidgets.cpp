@@ -16,6 +16,7 @@ QToolButton* playerButton(const char* name, const QString& hint, QStyle::Standar
     auto* b = new QToolButton;
     b->setObjectName(name);
     b->setToolTip(hint);
+    b->setAccessibleName(hint);
     b->setIcon(QApplication::style()->standardIcon(icon));
     b->setAutoRaise(true);
     into->addWidget(b);

@@ -37,16 +37,19 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     auto* folderRow = new QHBoxLayout;
     deEffect_ = new QLineEdit;
     deEffect_->setObjectName("DEEffect");
+    deEffect_->setAccessibleName("Effect movie folder");
     browse_ = new QToolButton;
     browse_->setObjectName("DEEffectButton");
     browse_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browse_->setToolTip("Choose the folder of the effect movies");
+    browse_->setAccessibleName("Choose folder");
     folderRow->addWidget(deEffect_, 1);
     folderRow->addWidget(browse_);
     col->addLayout(folderRow);
 
     lvPreview_ = new QListWidget;
     lvPreview_->setObjectName("LVPreview");
+    lvPreview_->setAccessibleName("Ready effects");
     lvPreview_->setViewMode(QListView::ListMode);
     lvPreview_->setIconSize({16, 16});
     lvPreview_->setMinimumHeight(90);
@@ -56,6 +59,7 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     fpPreview_->setObjectName("FPPreview");
     sbPreview_ = new MoviePanelBox("SBPreview", "SWFPanel", fpPreview_);
     sbPreview_->setFixedSize(320, 120);
+    sbPreview_->setAccessibleName("Effect player");
     playerCol->addWidget(sbPreview_, 0, Qt::AlignHCenter);
 
     auto* zoomRow = new QHBoxLayout;
@@ -65,6 +69,7 @@ ReadyEffectsPanel::ReadyEffectsPanel(MainForm& main, Prompts& prompts, QWidget* 
     sbPreZoom_->setRange(20, 180);
     sbPreZoom_->setValue(100);
     sbPreZoom_->setPageStep(4);
+    zoomLabel->setBuddy(sbPreZoom_);
     zoomRow->addWidget(zoomLabel);
     zoomRow->addWidget(sbPreZoom_, 1);
     playerCol->addLayout(zoomRow);

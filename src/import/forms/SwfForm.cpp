@@ -76,6 +76,7 @@ QWidget* TFSwf::buildPlayer() {
     sFP_ = new FlashView;
     sFP_->setObjectName("sFP");
     sbPanel_ = new MoviePanelBox("SBPanel", "ImagePanel", sFP_);
+    sbPanel_->setAccessibleName("Movie");
     col->addWidget(sbPanel_, 1);
 
     player_ = PlayerBar::build();
@@ -87,6 +88,7 @@ QWidget* TFSwf::buildPlayer() {
     label3->setObjectName("Label3");
     scrollBar7_ = new QScrollBar(Qt::Horizontal);
     scrollBar7_->setObjectName("ScrollBar7");
+    label3->setBuddy(scrollBar7_);
     scrollBar7_->setRange(20, 180);
     scrollBar7_->setValue(100);
     scrollBar7_->setMinimumWidth(120);
@@ -99,6 +101,7 @@ QWidget* TFSwf::buildPlayer() {
 
     slider_ = new QSlider(Qt::Horizontal);
     slider_->setObjectName("Slider");
+    slider_->setAccessibleName("Frame position");
     slider_->setRange(0, 1);
     slider_->setSingleStep(1);
     slider_->installEventFilter(this);
@@ -133,6 +136,7 @@ QWidget* TFSwf::buildOptions() {
     label1_->setObjectName("Label1");
     tbMix_ = new QSlider(Qt::Horizontal);
     tbMix_->setObjectName("TBMix");
+    label1_->setBuddy(tbMix_);
     tbMix_->setRange(0, 20);
     tbMix_->setTickPosition(QSlider::TicksBelow);
     tbMix_->setPageStep(1);

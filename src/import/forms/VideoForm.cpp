@@ -25,6 +25,7 @@
 
 #include "platform/BusyGuard.h"
 #include "platform/VideoReader.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -175,7 +176,9 @@ void TFVideo::buildControls() {
     auto* viewRow = new QHBoxLayout;
     viewRow->addWidget(videoG_, 0, Qt::AlignTop | Qt::AlignLeft);
     auto* yColumn = new QVBoxLayout;
-    yColumn->addWidget(new QLabel("Y:"));
+    yColumn->addWidget(buddyLabel("Y:", tbrZoomY_));
+    tbrZoomY_->setAccessibleName("Zoom centre Y");
+    tbPlay_->setAccessibleName("Movie position");
     yColumn->addWidget(tbrZoomY_);
     yColumn->addStretch(1);
     viewRow->addLayout(yColumn);
@@ -183,9 +186,9 @@ void TFVideo::buildControls() {
     viewColumn->addLayout(viewRow);
     viewColumn->addWidget(tbPlay_);
     auto* zoomRow = new QHBoxLayout;
-    zoomRow->addWidget(new QLabel("ZOOM:"));
+    zoomRow->addWidget(buddyLabel("ZOOM:", tbrZoom_));
     zoomRow->addWidget(tbrZoom_, 1);
-    zoomRow->addWidget(new QLabel("zoom center X:"));
+    zoomRow->addWidget(buddyLabel("zoom center X:", tbrZoomX_));
     zoomRow->addWidget(tbrZoomX_, 1);
     viewColumn->addLayout(zoomRow);
     viewColumn->addStretch(1);
@@ -193,8 +196,10 @@ void TFVideo::buildControls() {
     auto* adjustBox = new QGroupBox;
     auto* adjustGrid = new QGridLayout(adjustBox);
     adjustGrid->addWidget(new QLabel("bright. cont. sat.  hue."), 0, 0, 1, 4);
+    const char* const adjustments[] = {"Brightness", "Contrast", "Saturation", "Hue"};
     int col = 0;
     for (QSlider* s : {tbrBrightness_, tbrConstrast_, tbrSaturation_, tbrHue_}) {
+        s->setAccessibleName(adjustments[col]);
         s->setMinimumHeight(140);
         adjustGrid->addWidget(s, 1, col++, Qt::AlignHCenter);
     }
@@ -211,6 +216,7 @@ void TFVideo::buildControls() {
     top->addLayout(side);
 
     auto* fileRow = new QHBoxLayout;
+    edtPlayerClip_->setAccessibleName("Movie file");
     fileRow->addWidget(edtPlayerClip_, 1);
     fileRow->addWidget(btnPlayerOpenFile_);
     auto* player = new QGroupBox("  play   /   pause   /   stop  ");
@@ -220,9 +226,9 @@ void TFVideo::buildControls() {
 
     auto* reach = new QGroupBox("reach frame #");
     auto* reachRow = new QHBoxLayout(reach);
-    reachRow->addWidget(new QLabel("From :"));
+    reachRow->addWidget(buddyLabel("From :", edtReachFrameNumber_));
     reachRow->addWidget(edtReachFrameNumber_);
-    reachRow->addWidget(new QLabel("To :"));
+    reachRow->addWidget(buddyLabel("To :", edtLastFrameNumber_));
     reachRow->addWidget(edtLastFrameNumber_);
     reachRow->addWidget(btnReachFrame_);
     auto* optionsRow = new QHBoxLayout;
@@ -231,6 +237,7 @@ void TFVideo::buildControls() {
 
     auto* bottom = new QHBoxLayout;
     memoLog_->setMinimumHeight(90);
+    memoLog_->setAccessibleName("Log");
     bottom->addWidget(memoLog_, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(bApply_);

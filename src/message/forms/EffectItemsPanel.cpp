@@ -13,6 +13,7 @@
 #include "message/forms/MessageEditorForm.h"
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/PropertyDialogs.h"
+#include "platform/qt/Accessibility.h"
 
 namespace ledshow {
 
@@ -26,14 +27,14 @@ EffectItemsPanel::EffectItemsPanel(MessageEditorForm& form, MessageState& messag
     const bool rows32 = family == MessageFamily::Rows32;
     for (const EffectMenu& m : effectMenus()) {
         if (m.only16 && rows32) continue;
-        auto* b = new QToolButton(&form);
+        auto* b = new MenuButton(&form);
         b->setObjectName(m.button);
         // The button's caption is its menu's name without the "Po".
         QString caption = QString(m.menu).mid(2);
         caption[0] = caption[0].toUpper();
         b->setText(caption);
         b->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(b);
+        auto* menu = new AccessibleMenu(b);
         menu->setObjectName(m.menu);
         for (const EffectMenuItem& item : m.items) {
             if (!menuHasItem(family, item)) continue;

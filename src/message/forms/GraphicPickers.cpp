@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -22,6 +23,9 @@ namespace ledshow {
 
 PreviewBox::PreviewBox(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
     setObjectName(QString("PB%1").arg(tag + 1));
+    setAccessibleName(QString("Graphic choice %1").arg(tag + 1));
+    setFocusPolicy(Qt::TabFocus);
+    installAccessibility();
     setFixedSize(170, 26);
 }
 
@@ -40,6 +44,12 @@ void PreviewBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     if (!image_.isNull()) p.drawImage(5, 5, image_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
     if (selected_) {
         p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 5));
         p.setBrush(Qt::NoBrush);
@@ -49,6 +59,11 @@ void PreviewBox::paintEvent(QPaintEvent*) {
 
 void PreviewBox::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && pressed) pressed(tag_);
+}
+
+void PreviewBox::keyPressEvent(QKeyEvent* e) {
+    if (isPressKey(*e)) press();
+    else QWidget::keyPressEvent(e);
 }
 
 GraphicPickerForm::GraphicPickerForm(const char* objectName, QWidget* parent) : QDialog(parent) {

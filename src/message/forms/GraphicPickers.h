@@ -12,6 +12,7 @@
 
 #include "message/GraphicPicker.h"
 #include "message/MessageState.h"
+#include "platform/qt/Accessibility.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,11 +26,14 @@ namespace ledshow {
 class WorkAreaBox;
 
 // One preview box: the 160 x 16 preview drawn at (5, 5) and, for the selected entry, a frame of
-// pen width 5 in the highlight colour.
-class PreviewBox : public QWidget {
+// pen width 5 in the highlight colour. A tab stop that Space or Enter picks as a click does.
+class PreviewBox : public QWidget, public Pressable {
     Q_OBJECT
 public:
     PreviewBox(int tag, QWidget* parent);
+    void press() override {
+        if (pressed) pressed(tag_);
+    }
     int tag() const { return tag_; }
     void setPreview(const QImage& image);
     void setSelected(bool on);
@@ -40,6 +44,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     int tag_;

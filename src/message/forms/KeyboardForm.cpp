@@ -20,6 +20,27 @@ namespace {
 
 constexpr int kKeySize = 34;
 
+// What a screen reader says for a key: a letter is read as it is, anything else by its name.
+QString spokenKey(QChar c) {
+    if (c.isNull()) return "Unused key";
+    if (c.isLetter()) return c;
+    if (c.isDigit()) return QString("Digit %1").arg(c);
+    static const std::map<char16_t, const char*> names = {
+        {u'`', "Grave accent"},  {u'~', "Tilde"},         {u'!', "Exclamation mark"}, {u'@', "At sign"},
+        {u'#', "Number sign"},   {u'$', "Dollar sign"},   {u'%', "Percent sign"},     {u'^', "Caret"},
+        {u'&', "Ampersand"},     {u'*', "Asterisk"},      {u'(', "Left parenthesis"}, {u')', "Right parenthesis"},
+        {u'-', "Minus"},         {u'_', "Underscore"},    {u'=', "Equals sign"},      {u'+', "Plus sign"},
+        {u'[', "Left bracket"},  {u']', "Right bracket"}, {u'{', "Left brace"},       {u'}', "Right brace"},
+        {u'\\', "Backslash"},    {u'|', "Vertical bar"},  {u';', "Semicolon"},        {u':', "Colon"},
+        {u'\'', "Apostrophe"},   {u'"', "Quotation mark"}, {u',', "Comma"},          {u'<', "Less-than sign"},
+        {u'.', "Full stop"},     {u'>', "Greater-than sign"}, {u'/', "Slash"},        {u'?', "Question mark"},
+        {u'\u060C', "Arabic comma"}, {u'\u061B', "Arabic semicolon"}, {u'\u061F', "Arabic question mark"},
+        {u'\u00AB', "Left guillemet"}, {u'\u00BB', "Right guillemet"}, {u'\u00F7', "Division sign"},
+        {u'\u00D7', "Multiplication sign"}, {u'\u0640', "Tatweel"}};
+    const auto it = names.find(c.unicode());
+    return it != names.end() ? QString(it->second) : QString("Key %1").arg(c);
+}
+
 int letterTag(int key) {
     static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
     static const int first[] = {29, 41, 52};
@@ -96,6 +117,7 @@ TFkey::TFkey(MessageEditorForm& editor, MessageEditorState& state, QWidget* pare
     addKey(bottom, 76, "Ctrl", 50, false);
     addKey(bottom, 77, "Alt", 50, false);
     addKey(bottom, kKeySpace, {}, 250);
+    button(kKeySpace)->setAccessibleName("Space");
     addKey(bottom, 78, "Alt", 50, false);
     addKey(bottom, 79, "Ctrl", 50, false);
     bottom->addSpacing(12);
@@ -109,6 +131,9 @@ TFkey::TFkey(MessageEditorForm& editor, MessageEditorState& state, QWidget* pare
     addKey(arrows, kKeyUp, QString::fromUtf8("\u2191"));
     addKey(arrows, kKeyDown, QString::fromUtf8("\u2193"));
     addKey(arrows, kKeyRight, QString::fromUtf8("\u2192"));
+    for (auto [tag, name] : {std::pair{kKeyLeft, "Left arrow"}, std::pair{kKeyUp, "Up arrow"},
+                             std::pair{kKeyDown, "Down arrow"}, std::pair{kKeyRight, "Right arrow"}})
+        button(tag)->setAccessibleName(name);
     outer->addWidget(panel1);
 
     auto* sb1 = new QStatusBar;
@@ -163,7 +188,9 @@ void TFkey::updateCaptions() {
     for (auto [tag, b] : buttons_) {
         if (!isCharacterKey(tag) || tag == kKeySpace) continue;
         const uint8_t ch = keyCharacter(tag, kb_.shift, kb_.persian);
-        b->setText(ch ? QString(QChar(cp1256::toUnicode(ch))) : QString());
+        const QChar c = ch ? QChar(cp1256::toUnicode(ch)) : QChar();
+        b->setText(c.isNull() ? QString() : QString(c));
+        b->setAccessibleName(spokenKey(c));
     }
 }
 

@@ -25,6 +25,7 @@
 #include "show/AddText.h"
 #include "show/forms/AddTextDialog.h"
 #include "show/forms/ColorSelectButton.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -99,6 +100,7 @@ void TMainForm16::buildWindowFontsTab() {
     sBmp_->setObjectName("SBmp");
     sBmp_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     sBmp_->setToolTip("Take the message from a picture (bmp, jpg)");
+    sBmp_->setAccessibleName("Message from a picture");
     eFontSize_ = new QSpinBox;
     eFontSize_->setObjectName("EFontSize");
     eFontSize_->setRange(1, 40);
@@ -108,20 +110,21 @@ void TMainForm16::buildWindowFontsTab() {
     for (const char* style : kAddTextStyles) cFontStyle_->addItem(style);
     cbUnderline_ = new QCheckBox("&Underline");
     cbUnderline_->setObjectName("CBUnderline");
-    auto* lShift = new QLabel("Shift:");
+    auto* lShift = buddyLabel("Shift:", seShift_ = new QSpinBox);
     lShift->setObjectName("LShift");
-    seShift_ = new QSpinBox;
     seShift_->setObjectName("SEShift");
     seShift_->setRange(-32, 32);
     cbFontColor_ = new QComboBox;
     cbFontColor_->setObjectName("CBFontColor");
     cbFontColor_->addItem("RED");
     cbFontColor_->setEnabled(false);
+    nameControl(cbFontColor_, "Font colour");
+    nameControl(cFontStyle_, "Font style");
     cFontRed_ = new QCheckBox("Invert Red");
     cFontRed_->setObjectName("CFontRed");
 
     wf->addWidget(sBmp_, 0, 2);
-    wf->addWidget(new QLabel("Size:"), 1, 0);
+    wf->addWidget(buddyLabel("Size:", eFontSize_), 1, 0);
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(eFontSize_);
     sizeRow->addWidget(cFontStyle_, 1);

@@ -24,6 +24,7 @@
 #include "message/forms/EffectItemsPanel.h"
 #include "message/forms/MessageTextEdit.h"
 #include "show/forms/ColorSelectButton.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -43,7 +44,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     cSize_->setObjectName("CSize");
     for (const char* s : kTextSizeNames32) cSize_->addItem(s);
     auto* grid = static_cast<QGridLayout*>(signFontsTab_->layout());
-    grid->addWidget(new QLabel("Size:"), 0, 2);
+    grid->addWidget(buddyLabel("Size:", cSize_), 0, 2);
     grid->addWidget(cSize_, 0, 3);
     connect(cSize_, &QComboBox::activated, this, &TMainForm32::cSizeChange);
 
@@ -59,6 +60,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
     // The image editor's cell grid, shown in image mode.
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setAccessibleName("Image cells");
     scrollBox_->setFixedSize(kScrollBox32Width, kScrollBox32Height);
     image32_ = new ImageGrid32;
     image32_->setObjectName("Image32");

@@ -25,6 +25,7 @@
 #include "message/forms/MessageTextEdit.h"
 #include "platform/Cp1256.h"
 #include "show/forms/ColorSelectButton.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -39,6 +40,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     // The text box and the script buttons.
     rEdit_ = new MessageTextEdit(this);
     rEdit_->setObjectName("REdit");
+    rEdit_->setAccessibleName("Message text");
     sFont_ = new QToolButton(this);
     sFont_->setObjectName("Sfont");
     sFont_->setText("En");
@@ -47,10 +49,12 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     sLeft_->setObjectName("SLeft");
     sLeft_->setArrowType(Qt::LeftArrow);
     sLeft_->setToolTip("Left to right");
+    sLeft_->setAccessibleName("Left to right");
     sRight_ = new QToolButton(this);
     sRight_->setObjectName("SRight");
     sRight_->setArrowType(Qt::RightArrow);
     sRight_->setToolTip("Right to left");
+    sRight_->setAccessibleName("Right to left");
     connect(sFont_, &QToolButton::clicked, this, &MessageEditorForm::sFontClick);
     connect(sLeft_, &QToolButton::clicked, this, &MessageEditorForm::sLeftClick);
     connect(sRight_, &QToolButton::clicked, this, &MessageEditorForm::sRightClick);
@@ -97,12 +101,14 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     // The item grid: four effect items.
     itemGrid_ = new QTableWidget(4, 2, this);
     itemGrid_->setObjectName("ItemGrid");
+    itemGrid_->setAccessibleName("Effect items");
     itemGrid_->horizontalHeader()->hide();
     itemGrid_->verticalHeader()->hide();
     itemGrid_->setColumnWidth(0, 24);
     itemGrid_->horizontalHeader()->setStretchLastSection(true);
     itemGrid_->verticalHeader()->setDefaultSectionSize(20);
     itemGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    itemGrid_->setTabKeyNavigation(false);  // Tab leaves the grid; the arrows move in it
     itemGrid_->setFixedSize(170, 4 * 20 + 4);
     itemGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     itemGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -128,9 +134,10 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     cRed_->setObjectName("CRed");
     cGreen_ = new QCheckBox("Invert Color 2");
     cGreen_->setObjectName("CGreen");
-    grid->addWidget(new QLabel("Font:"), 0, 0);
+    grid->addWidget(buddyLabel("Font:", cFont_), 0, 0);
     grid->addWidget(cFont_, 0, 1);
-    grid->addWidget(new QLabel("Colour:"), 1, 0);
+    grid->addWidget(buddyLabel("Colour:", cColourGroup_), 1, 0);
+    nameControl(cColourType_, "Colour type");
     grid->addWidget(cColourGroup_, 1, 1);
     grid->addWidget(cColourType_, 2, 0, 1, 2);
     auto* inverts = new QHBoxLayout;
@@ -148,7 +155,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     families.sort(Qt::CaseInsensitive);
     cFontName_->addItems(families);
     cFontName_->setCurrentIndex(0);
-    wf->addWidget(new QLabel("Font:"), 0, 0);
+    wf->addWidget(buddyLabel("Font:", cFontName_), 0, 0);
     wf->addWidget(cFontName_, 0, 1);
     wf->setRowStretch(1, 1);
     pcFont_->addTab(windowFonts, "<< Window Fonts >>");

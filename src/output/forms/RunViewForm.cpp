@@ -37,6 +37,7 @@ RunViewForm::RunViewForm(SharedState& state, const ViewForm& view, QWidget* pare
     setMinimumSize(879, 660);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("sa");
+    scroll_->setAccessibleName("Run view");
     image_ = new PictureView(picture_, scroll_);
     scroll_->setWidget(image_);
     run_ = new QPushButton("Run", this);

@@ -120,6 +120,7 @@ SoundActivityPanel::SoundActivityPanel(MainForm& main, AudioEngine& audio, LiveM
     cboAudioDevices_->setPlaceholderText("SELECT AN AUDIO CAPTURE DEVICE");
     cboAudioInputs_ = new QComboBox;
     cboAudioInputs_->setObjectName("cboAudioInputs");
+    nameControl(cboAudioDevices_, "Capture device");
     tbrAudioInputLevel_ = trackBar("tbrAudioInputLevel", 0, 65535, 50000);
     chkRenderAudioDevice_ = new QCheckBox("AUDIO DEVICE RENDERING");
     chkRenderAudioDevice_->setObjectName("chkRenderAudioDevice");
@@ -127,9 +128,9 @@ SoundActivityPanel::SoundActivityPanel(MainForm& main, AudioEngine& audio, LiveM
     bold.setBold(true);
     chkRenderAudioDevice_->setFont(bold);
     cap->addWidget(cboAudioDevices_);
-    cap->addWidget(new QLabel("audio input:"));
+    cap->addWidget(buddyLabel("audio input:", cboAudioInputs_));
     cap->addWidget(cboAudioInputs_);
-    cap->addWidget(new QLabel("audio input level"));
+    cap->addWidget(buddyLabel("audio input level", tbrAudioInputLevel_));
     cap->addWidget(tbrAudioInputLevel_);
     cap->addWidget(chkRenderAudioDevice_);
     grid->addWidget(capture, 0, 0);
@@ -156,6 +157,7 @@ SoundActivityPanel::SoundActivityPanel(MainForm& main, AudioEngine& audio, LiveM
     pl->addLayout(buttons);
     lstPlaylist_ = new QListWidget;
     lstPlaylist_->setObjectName("lstPlaylist");
+    lstPlaylist_->setAccessibleName("Playlist");
     pl->addWidget(lstPlaylist_);
     auto* volume = trackBar("tbrAudioVolume", 0, 65535, 32256);
     auto* balance = trackBar("tbrAudioBalance", -kBalanceMax, kBalanceMax, 0);
@@ -176,6 +178,7 @@ SoundActivityPanel::SoundActivityPanel(MainForm& main, AudioEngine& audio, LiveM
     auto* sbAddProg = speedButton("sbAddProg", "Add");
     lsProglist_ = new QListWidget;
     lsProglist_->setObjectName("LsProglist");
+    lsProglist_->setAccessibleName("Programs");
     auto* progGrid = new QGridLayout;
     for (int t = 0; t < live::kProgramButtons; ++t) {
         auto* b = new QPushButton(QString("P%1").arg(t + 1));

@@ -72,7 +72,9 @@ ViewForm::~ViewForm() = default;
 void ViewForm::buildControls() {
     auto* root = new QHBoxLayout(this);
     scroll_ = new QScrollArea(this);
+    scroll_->setAccessibleName("Design picture");
     canvas_ = new DesignCanvas(scroll_);
+    canvas_->setAccessibleName("Design canvas");
     canvas_->onClick = [this](QPoint p) { clickOnPicture(p); };
     scroll_->setWidget(canvas_);
     root->addWidget(scroll_, 1);

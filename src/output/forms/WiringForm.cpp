@@ -21,6 +21,7 @@
 #include "output/Boards.h"
 #include "output/OutputEncoder.h"
 #include "platform/Picture.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 
@@ -233,8 +234,10 @@ void TFWiring::buildControls() {
 
     scrollBox_ = new QScrollArea(this);
     scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setAccessibleName("Wiring grid");
     scrollBox_->setBackgroundRole(QPalette::Dark);
     grid_ = new Grid(*this);
+    grid_->setAccessibleName("Wiring cells");
     scrollBox_->setWidget(grid_);
     scrollBox_->setMinimumSize(480, 360);
     top->addWidget(scrollBox_, 1);
@@ -244,17 +247,17 @@ QWidget* TFWiring::buildBoardPanel() {
     auto* panel = new QWidget(this);
     auto* l = new QGridLayout(panel);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new QLabel("Controller Board: ", panel), 0, 0);
     cbMbd_ = new QComboBox(panel);
+    l->addWidget(buddyLabel("Controller Board: ", cbMbd_, panel), 0, 0);
     cbMbd_->setObjectName("CBMbd");
     for (int row = 0; row < kBoardCount; ++row) cbMbd_->addItem(QString::fromUtf8(boardName(row).data(), int(boardName(row).size())));
     l->addWidget(cbMbd_, 0, 1);
-    l->addWidget(new QLabel("Sub Board: ", panel), 1, 0);
     cbSubBoard_ = new QComboBox(panel);
+    l->addWidget(buddyLabel("Sub Board: ", cbSubBoard_, panel), 1, 0);
     cbSubBoard_->setObjectName("CBSubBoard");
     l->addWidget(cbSubBoard_, 1, 1);
-    l->addWidget(new QLabel("Color Sequence:", panel), 2, 0);
     cSequence_ = new QComboBox(panel);
+    l->addWidget(buddyLabel("Color Sequence:", cSequence_, panel), 2, 0);
     cSequence_->setObjectName("CSequence");
     for (const char* name : kSequenceNames) cSequence_->addItem(name);
     l->addWidget(cSequence_, 2, 1);
@@ -292,6 +295,7 @@ QWidget* TFWiring::buildOutputButtons() {
         b->setCheckable(true);
         b->setFixedSize(20, 20);
         b->setText(QString::number(o + 1));
+        b->setAccessibleName(QString("Output %1").arg(o + 1));
         const QColor c = qcolor(kOutputColors[o]);
         b->setStyleSheet(QString("QToolButton { background: %1; color: %2; border: 1px solid gray; font-size: 7pt; }"
                                  "QToolButton:checked { border: 2px solid white; }"

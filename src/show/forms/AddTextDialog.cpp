@@ -161,6 +161,7 @@ QWidget* TFAddText::buildFontAttributes() {
     for (int c = 0; c < 3; ++c) {
         auto* label = new QLabel(columns[c].caption);
         label->setBuddy(columns[c].edit);
+        columns[c].list->setAccessibleName(QString(columns[c].caption).remove('&').remove(':') + " list");
         grid->addWidget(label, 0, c);
         grid->addWidget(columns[c].edit, 1, c);
         grid->addWidget(columns[c].list, 2, c);

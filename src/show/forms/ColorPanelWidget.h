@@ -1,22 +1,29 @@
 #pragma once
 // A clickable colour swatch: the tool bar's eight colour panels and the left/right colour panels.
+// A screen reader hears what the swatch is and the colour it holds; a swatch that takes presses
+// is a tab stop that Space or Enter presses as the left button would (with Shift, the right).
 #include <QFrame>
 #include <array>
 #include <functional>
 
 #include "platform/Prompts.h"
+#include "platform/qt/Accessibility.h"
 #include "show/ColorModes.h"
 
 #include "show/Color.h"
 
 namespace ledshow {
 
-class ColorPanelWidget : public QFrame {
+class ColorPanelWidget : public QFrame, public Pressable {
     Q_OBJECT
 public:
     explicit ColorPanelWidget(const QString& name, QWidget* parent = nullptr);
     void setColor(TColor c);
     TColor color() const { return color_; }
+    // What the swatch is ("Light colour 9"); its accessible name is this with its colour.
+    void setMeaning(const QString& meaning);
+    void press() override { emit pressed(true, false); }
+    bool takesPresses() const override { return focusPolicy() != Qt::NoFocus; }
 
 signals:
     // Which of the left and right buttons are pressed.
@@ -26,10 +33,22 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    // A swatch whose presses someone hears becomes a tab stop.
+    void connectNotify(const QMetaMethod& signal) override;
+    // What the swatch shows besides its colour ("current"), said after its meaning.
+    void setSpokenState(const QString& state);
 
 private:
+    void updateName();
     TColor color_ = 0;
+    QString meaning_ = "Colour";
+    QString state_;
 };
+
+// How a reader says a colour: its name when each channel is off or full, else its three levels.
+QString colorDescription(TColor c);
 
 // The left and right colour indicators, overlapping like two stacked cards (the left one on top),
 // in one widget for a tool row.

@@ -8,6 +8,7 @@
 
 #include "platform/qt/PictureImage.h"
 #include "show/forms/PictureBox.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 namespace {
@@ -54,7 +55,10 @@ FrameRangePicker::FrameRangePicker(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     auto addRow = [grid](int row, const QString& label, QScrollBar* bar, QLineEdit* number, PictureBox* box) {
-        grid->addWidget(new QLabel(label), row, 0);
+        grid->addWidget(buddyLabel(label, bar), row, 0);
+        const QString frame = QString(label).remove(':').trimmed();
+        number->setAccessibleName(frame + " number");
+        box->setAccessibleName(frame + " picture");
         grid->addWidget(bar, row, 1);
         grid->addWidget(number, row, 2);
         grid->addWidget(box, row, 3);

@@ -22,9 +22,11 @@
 
 #include "show/Color.h"
 #include "show/FrameOps.h"
+#include "platform/qt/Accessibility.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/ThumbBox.h"
+#include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
 namespace {
@@ -211,25 +213,32 @@ void MainForm::buildActions() {
 
 void MainForm::buildMenus() {
     Actions& a = actions_;
-    QMenu* file = menuBar()->addMenu("File");
+    // The tool and Com items read as radio items.
+    auto addMenu = [this](QWidget* to, const char* title) {
+        auto* m = new AccessibleMenu(title, to);
+        if (auto* bar = qobject_cast<QMenuBar*>(to)) bar->addMenu(m);
+        else static_cast<QMenu*>(to)->addMenu(m);
+        return m;
+    };
+    QMenu* file = addMenu(menuBar(), "File");
     file->addActions({a.newShow, a.open, a.saveMenu, a.saveAs});
     file->addSeparator();
     file->addAction(a.exit);
-    QMenu* edit = menuBar()->addMenu("Edit");
+    QMenu* edit = addMenu(menuBar(), "Edit");
     edit->addActions({a.insertFrame, a.deleteFrames, a.cutFrame, a.copyFrames, a.deleteAllFrames, a.pasteFrame,
                       a.frameUp, a.frameDown, a.changeIntensity});
-    QMenu* paint = menuBar()->addMenu("Paint");
+    QMenu* paint = addMenu(menuBar(), "Paint");
     paint->addActions({a.selectArea, a.pen, a.line, a.rectangle, a.fillRectangle, a.loadPicture, a.zoomOut, a.zoomIn});
-    QMenu* insert = menuBar()->addMenu("Insert");
+    QMenu* insert = addMenu(menuBar(), "Insert");
     insert->addActions({a.border, a.effect, a.moveLR, a.orvin, a.loadGif, a.loadSwf, a.loadMovie});
-    QMenu* tools = menuBar()->addMenu("Tools");
+    QMenu* tools = addMenu(menuBar(), "Tools");
     tools->addActions({a.setClock, a.demo, a.runView, a.openWiring, a.viewDesign, a.applyMaskFilter,
                        a.programSelectMenu, a.send, a.writeMmc});
-    QMenu* options = menuBar()->addMenu("Options");
-    QMenu* com = options->addMenu("Setting Comport");
+    QMenu* options = addMenu(menuBar(), "Options");
+    QMenu* com = addMenu(options, "Setting Comport");
     com->setObjectName("SettingComport");
     for (QAction* c : a.com) com->addAction(c);
-    menuBar()->addMenu("Help")->addAction(a.about);
+    addMenu(menuBar(), "Help")->addAction(a.about);
 }
 
 QWidget* MainForm::buildToolBar() {
@@ -253,6 +262,7 @@ QWidget* MainForm::buildToolBar() {
     const char* panelNames[] = {"PRed", "PBlack", "PGreen", "PYellow", "PAqua", "PBlue", "PFuchsia", "PWhite"};
     for (int i = 0; i < kColorPanelCount; ++i) {
         panels_[i] = new ColorPanelWidget(panelNames[i]);
+        panels_[i]->setMeaning(QString("Colour panel %1").arg(i + 1));
         panels_[i]->setEnabled(false);
         connect(panels_[i], &ColorPanelWidget::pressed, this, [this, i](bool l, bool r) { panelPressed(i, l, r); });
         connect(panels_[i], &ColorPanelWidget::doubleClicked, this, [this, i] { panelDoubleClicked(i); });
@@ -263,6 +273,7 @@ QWidget* MainForm::buildToolBar() {
     cbProg_->setObjectName("CBProg");
     cbOProg_ = new QComboBox;
     cbOProg_->setObjectName("CBOProg");
+    nameControl(cbOProg_, "Program");
     for (int i = 1; i <= 16; ++i) cbOProg_->addItem(QString("P%1").arg(i));
     connect(cbProg_, &QCheckBox::clicked, this, [this] {
         cbOProg_->setEnabled(cbProg_->isChecked());
@@ -293,6 +304,7 @@ QWidget* MainForm::buildFramesTab() {
 
     scrollBox_ = new QScrollArea;
     scrollBox_->setObjectName("ScrollBox");
+    scrollBox_->setAccessibleName("Frame picture");
     scrollBox_->setMinimumSize(779, 450);
     scrollBox_->setBackgroundRole(QPalette::Dark);
     grid->addWidget(scrollBox_, 1, 0);
