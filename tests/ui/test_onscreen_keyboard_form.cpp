@@ -115,9 +115,9 @@ TEST_F(KeyboardFormTest, PhysicalKeysTypeThroughTheirButtonsAfterATick) {
     EXPECT_EQ(kb.keyboard().queued(), 2u);
     EXPECT_TRUE(kb.timer1()->isActive());
     EXPECT_TRUE(kb.button(55)->isDown());
-    QTest::qWait(350);
+    // Two 100 ms ticks; a loaded machine may take longer to deliver them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !kb.timer1()->isActive(); }, 5000));
     EXPECT_EQ(text(), "vV");
-    EXPECT_FALSE(kb.timer1()->isActive());
     EXPECT_FALSE(kb.button(55)->isDown());
 
     // The 31st key waiting empties the queue.
