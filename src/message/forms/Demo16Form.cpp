@@ -150,10 +150,12 @@ void TFDemo16::timer1Timer() {
     if (capture_) main_.setStatusText(0, "Frames=0");
     player_->play(block_, capture_);
     const bool stopped = player_->stopRequested();
-    if (capture_) finishCapture();
-    if (!stopped) wait(700);
+    // Apply runs without delays, and so without the closing pause.
+    if (!stopped && !capture_) wait(700);
     playing_ = false;
     close();
+    // The Demo window stays on top: it goes before the capture's message shows.
+    if (capture_) finishCapture();
     if (refocusEditor && !capture_) refocusEditor();
 }
 
@@ -161,9 +163,7 @@ void TFDemo16::finishCapture() {
     const uint32_t added = capturer_ ? capturer_->added() : 0;
     main_.refresh(MainForm::RefreshStart::SelectFrame, true, true);
     if (capturer_ && capturer_->refused())
-        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + 1) + " " +
-                             std::to_string(added) + " frames were kept.",
-                         Buttons::Ok, Icon::Warning);
+        prompts_.message(captureFullText(added), Buttons::Ok, Icon::Warning);
     else if (escaped_)
         prompts_.message("Apply was stopped: " + std::to_string(added) + " frames were kept.", Buttons::Ok,
                          Icon::Information);

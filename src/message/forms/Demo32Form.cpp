@@ -116,9 +116,7 @@ void TFDemo32::timer1Timer() {
     playing_ = false;
     close();
     if (applyLoop_) applyLoop_->quit();
-    if (refused)
-        prompts_.error("The show has no room for more frames: " + std::to_string(added) +
-                       " frames of the message were added.");
+    if (refused) prompts_.error(captureFullText(added));
 }
 
 void TFDemo32::formDeactivate() {
