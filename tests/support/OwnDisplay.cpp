@@ -129,8 +129,8 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
     }
     const std::vector<std::string> env = environmentWith({});
     const int devnull = open("/dev/null", O_WRONLY);
-    const Process xvfb = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, env,
-                               devnull, numberPipe[1]);
+    const Process xvfb = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp"},
+                               env, devnull, numberPipe[1]);
     close(numberPipe[1]);
     const std::string number = readAll(numberPipe[0], 10000, true);
     close(numberPipe[0]);

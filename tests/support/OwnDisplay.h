@@ -28,12 +28,15 @@ void clickOnScreen(int x, int y);
 
 }  // namespace ledshow::test
 
-#define LEDSHOW_ON_OWN_DISPLAY()                                                 \
-    do {                                                                         \
-        std::string ownDisplayWhy_;                                              \
-        switch (::ledshow::test::runOnOwnDisplay(ownDisplayWhy_)) {              \
-            case ::ledshow::test::OwnDisplay::Child: break;                      \
-            case ::ledshow::test::OwnDisplay::Parent: return;                    \
-            case ::ledshow::test::OwnDisplay::Missing: GTEST_SKIP() << ownDisplayWhy_; \
-        }                                                                        \
+#define LEDSHOW_ON_OWN_DISPLAY()                                    \
+    do {                                                            \
+        std::string ownDisplayWhy_;                                 \
+        switch (::ledshow::test::runOnOwnDisplay(ownDisplayWhy_)) { \
+            case ::ledshow::test::OwnDisplay::Child:                \
+                break;                                              \
+            case ::ledshow::test::OwnDisplay::Parent:               \
+                return;                                             \
+            case ::ledshow::test::OwnDisplay::Missing:              \
+                GTEST_SKIP() << ownDisplayWhy_;                     \
+        }                                                           \
     } while (0)

@@ -22,9 +22,9 @@ namespace {
 
 // The dialogs where Enter means OK, and their OK button.
 const std::map<QString, QString> kEnterMeansOk = {
-    {"FSign", "BBOK"},        {"FAddText", "OKBtn"},    {"FAddText32", "OKBtn"}, {"FMovProp", "BOK"},
-    {"FRotProp", "BOK"},      {"FMovProp32", "BOK"},    {"FRotProp32", "BOK"},   {"Graphic", "BBOK"},
-    {"Graphic32", "BBOK"},    {"FScroll", "BBOK"},
+    {"FSign", "BBOK"},     {"FAddText", "OKBtn"}, {"FAddText32", "OKBtn"}, {"FMovProp", "BOK"},
+    {"FRotProp", "BOK"},   {"FMovProp32", "BOK"}, {"FRotProp32", "BOK"},   {"Graphic", "BBOK"},
+    {"Graphic32", "BBOK"}, {"FScroll", "BBOK"},
 };
 
 // The button QDialog clicks for a Return an edit box passes on, if any.
@@ -56,7 +56,8 @@ TEST_F(DialogReturnKey, AnEditBoxPassesReturnOnlyToTheDialogsOwnOk) {
         d->show();
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d)) << d->objectName().toStdString();
-        const QString expected = kEnterMeansOk.count(d->objectName()) ? kEnterMeansOk.at(d->objectName()) : QString();
+        const QString expected =
+            kEnterMeansOk.count(d->objectName()) ? kEnterMeansOk.at(d->objectName()) : QString();
         EXPECT_EQ(returnClicks(*d), expected) << d->objectName().toStdString() << " as it shows";
         // A push button that had the focus once does not take Return over.
         for (QPushButton* b : d->findChildren<QPushButton*>())
@@ -79,7 +80,8 @@ TEST_F(DialogReturnKey, ReturnOnAFocusedButtonClicksThatButton) {
         d->show();
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d)) << name;
-        QPushButton* cancel = d->findChild<QPushButton*>(QString(name) == "FAddText" ? "CancelBtn" : "BCancel");
+        QPushButton* cancel =
+            d->findChild<QPushButton*>(QString(name) == "FAddText" ? "CancelBtn" : "BCancel");
         cancel->setFocus(Qt::TabFocusReason);
         QTest::keyClick(cancel, Qt::Key_Return);
         EXPECT_FALSE(d->isVisible()) << name;

@@ -77,7 +77,8 @@ TEST_F(MessageWindows, ReturnInTheMessageTextLeavesTheEditorOpen) {
         uint16_t height;
         bool windowFonts;
     };
-    const Case cases[] = {{"16 rows", 16, false}, {"16 rows, Window Fonts", 16, true}, {"32 rows", 32, false}};
+    const Case cases[] = {
+        {"16 rows", 16, false}, {"16 rows, Window Fonts", 16, true}, {"32 rows", 32, false}};
     for (const Case& c : cases) {
         sign(c.height);
         bool openAfterReturn = false;
@@ -99,8 +100,10 @@ TEST_F(MessageWindows, ReturnInTheMessageTextLeavesTheEditorOpen) {
         EXPECT_EQ(framesAfterReturn, 1u) << c.what;
         // What Enter does: the window-font record, or the stream of the text.
         const std::vector<uint8_t> lead(stream.begin(), stream.begin() + 3);
-        if (c.windowFonts) EXPECT_EQ(lead, (std::vector<uint8_t>{254, 0, 128})) << c.what;
-        else EXPECT_EQ(lead[0], 254) << c.what;
+        if (c.windowFonts)
+            EXPECT_EQ(lead, (std::vector<uint8_t>{254, 0, 128})) << c.what;
+        else
+            EXPECT_EQ(lead[0], 254) << c.what;
     }
 }
 
@@ -144,9 +147,15 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
                 shown = demo32->player().framesShown;
                 t.start();
                 switch (c.act) {
-                    case Act::ClickEditor: QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(3, 3)); break;
-                    case Act::EscInText: QTest::keyClick(editor.rEdit(), Qt::Key_Escape); break;
-                    case Act::ActivateEditor: editor.activateWindow(); break;
+                    case Act::ClickEditor:
+                        QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(3, 3));
+                        break;
+                    case Act::EscInText:
+                        QTest::keyClick(editor.rEdit(), Qt::Key_Escape);
+                        break;
+                    case Act::ActivateEditor:
+                        editor.activateWindow();
+                        break;
                 }
             });
             QTest::mouseClick(simulate, Qt::LeftButton);
