@@ -753,7 +753,8 @@ struct Effects32 {
             if (p.stop) break;
             // The next second, through the host (bounded, should the clock stand still).
             const int64_t started = clock.nowMs();
-            while (clock.localNow().second == now.second && clock.nowMs() - started < 1000) p.host_.wait(10);
+            while (!p.stop && clock.localNow().second == now.second && clock.nowMs() - started < 1000)
+                p.host_.wait(10);
         }
         s.attribute[1] = sizeByte;
         s.lineWidth = lineWidth;

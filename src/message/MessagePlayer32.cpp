@@ -63,21 +63,23 @@ void MessagePlayer32::RenderPlayerFrame32() {
 }
 
 void MessagePlayer32::ShowFrame32() {
+    // Several effects run to their end after a stop request (the scrolls, the rotations): from the
+    // stop on they show nothing and keep nothing, so Apply appends no frame after a stop.
+    if (stop) return;
     shown.c1 = work.c1;
     shown.c2 = work.c2;
     RenderPlayerFrame32();
     ++framesShown;
-    if (capture && !haltedCapture_) {
-        if (!host_.capture(frame_)) {
-            // No room left in the show: nothing more is appended and the play ends.
-            haltedCapture_ = true;
-            stop = true;
-        }
+    if (!capture || haltedCapture_ || stop) return;  // a stop that came in with this frame keeps it out
+    if (!host_.capture(frame_)) {
+        // No room left in the show: nothing more is appended and the play ends.
+        haltedCapture_ = true;
+        stop = true;
     }
 }
 
 void MessagePlayer32::PlayerWait32(int ms) {
-    if (capture) return;
+    if (capture || stop) return;
     host_.wait((ms & 0xFFFF) + 1);
 }
 

@@ -29,4 +29,9 @@ bool PlayerCapture16::append(const PlayerFrame32& frame) {
     });
 }
 
+std::string captureFullText(uint32_t kept) {
+    return "The show has no room for more frames: " + std::to_string(kept) +
+           " frames of the message were kept.";
+}
+
 }  // namespace ledshow

@@ -2,6 +2,7 @@
 // Apply's side of the 16-row player: every captured frame becomes a show frame, appended through
 // the show's growth guard; the first frame that does not fit ends the capture and is not written.
 #include <cstdint>
+#include <string>
 
 #include "message/PlayerHost.h"
 #include "show/Show.h"
@@ -25,5 +26,9 @@ private:
     uint32_t added_ = 0;
     bool refused_ = false;
 };
+
+// What the user is told when the show filled up during an Apply: the frames before the full show
+// stay in it.
+std::string captureFullText(uint32_t kept);
 
 }  // namespace ledshow

@@ -2,6 +2,8 @@
 // recording host without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "message/ImageEditor32.h"
 #include "message/LedGraphics.h"
 #include "message/MessageBlocks.h"
@@ -467,6 +469,59 @@ TEST(Player32, AStopAfterFrameKBlanksAndEnds) {
     for (uint32_t px : host.shown.back().pixels) ASSERT_EQ(px, 0u);
     EXPECT_TRUE(p.done);
     EXPECT_TRUE(p.stop);
+}
+
+TEST(Player32, NothingIsAppendedAfterAStop) {
+    // An image message: a mono picture over the whole 64 x 32 sign, then its items.
+    auto image = [](std::vector<std::array<uint8_t, 8>> items) {
+        std::vector<uint8_t> b(40, 0);
+        b[1] = 1;
+        b[6] = 32, b[7] = 64;
+        const std::vector<uint8_t> head{254, 0x80, 0, 0, 32, 64, 0};
+        b.insert(b.end(), head.begin(), head.end());
+        for (int i = 0; i < 4 * 64; ++i) b.push_back(static_cast<uint8_t>(i));
+        for (int i = 0; i < 4; ++i) {
+            std::array<uint8_t, 8> it{255, 255, 255, 255, 255, 255, 255, 255};
+            if (i < static_cast<int>(items.size())) it = items[i];
+            b.insert(b.end(), it.begin(), it.end());
+        }
+        b.push_back(1), b.push_back(0);
+        b[2] = b.size() & 0xFF, b[3] = b.size() >> 8 & 0xFF;
+        return b;
+    };
+    const std::vector<uint8_t> longWord = cat({rec(1, 10, 0), std::vector<uint8_t>(12, kA)});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        int stopAfter;  // the stop comes while this frame is shown
+    };
+    const Case cases[] = {
+        {"an over-wide English line scrolls left (81)", block(longWord, {item(15, 0, 0, 0, 32, 20)}), 10},
+        {"Rotate Left", block(kText, {item(26, 0, 0, 0, 32, 64)}), 5},
+        {"Rotate Right", block(kText, {item(28, 0, 0, 0, 32, 64)}), 5},
+        {"Rotate Middle's return sweep", block(kText, {item(27, 0, 0, 0, 32, 64)}), 40},
+        {"an image message's remaining items", image({item(16, 0, 0, 0, 32, 64), item(15, 0, 0, 0, 32, 64),
+                                                       item(41, 0, 0, 0, 32, 64)}),
+         5},
+    };
+    for (const Case& c : cases) {
+        StoppingHost host;
+        host.stopAfter = c.stopAfter;
+        MessagePlayer32 p(host);
+        p.setSign(64, 32, 1);
+        p.loadBlock(c.block);
+        p.capture = true;
+        p.PlayMessageBlock32();
+        EXPECT_EQ(host.captured.size(), static_cast<size_t>(c.stopAfter - 1)) << c.what;
+        // After the stop the sign only goes black.
+        EXPECT_GT(host.shown.size(), static_cast<size_t>(c.stopAfter)) << c.what;
+        int litAfterStop = 0;
+        for (size_t k = c.stopAfter; k < host.shown.size(); ++k)
+            litAfterStop += std::any_of(host.shown[k].pixels.begin(), host.shown[k].pixels.end(),
+                                        [](uint32_t px) { return px != 0; });
+        EXPECT_EQ(litAfterStop, 0) << c.what;
+        EXPECT_TRUE(p.done) << c.what;
+    }
 }
 
 TEST(Player32, WorkedEffects) {

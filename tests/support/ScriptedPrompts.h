@@ -2,6 +2,7 @@
 // Prompts answered from a script: each call takes the next queued answer of its kind and records
 // what was asked, so a test can check the exact texts the user would have seen.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ public:
     std::deque<uint32_t> colors;                     // chooseColor answers; initial when empty
     std::deque<std::optional<FontChoice>> fonts;
     std::vector<FileDialogRequest> fileRequests;
+    // Called with each message as it shows, to look at the windows around it.
+    std::function<void(const std::string& text)> onMessage;
 
     Answer message(const std::string& text, Buttons buttons, Icon icon, const std::string&) override {
         shown.push_back({text, buttons, icon});
+        if (onMessage) onMessage(text);
         if (!answers.empty()) {
             Answer a = answers.front();
             answers.pop_front();

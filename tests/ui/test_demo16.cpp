@@ -113,11 +113,44 @@ TEST_F(Demo16Full, ApplyIntoANearlyFullShowKeepsWhatFitted) {
     while (canAppendFrames(st->show, room + 1)) ++room;
     ASSERT_GT(room, 0);
     ASSERT_LT(room, 64);
+    bool demoShownUnderTheBox = true;
+    prompts.onMessage = [&](const std::string&) { demoShownUnderTheBox = demo->isVisible(); };
     demo->play(block({{5, 0}}), true);
     EXPECT_EQ(st->show.image.frameCount(), uint32_t(1 + room));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_NE(prompts.shown[0].text.find(std::to_string(room) + " frames were kept"), std::string::npos);
+    EXPECT_EQ(prompts.shown[0].text, "The show has no room for more frames: " + std::to_string(room) +
+                                         " frames of the message were kept.");
+    EXPECT_FALSE(demoShownUnderTheBox) << "the always-on-top Demo would cover the box";
     EXPECT_FALSE(demo->isVisible());
+}
+
+TEST_F(Demo16, EscStopsApplyAndTheBoxIsOnTopOfNothing) {
+    // Esc on the shown Demo once a few frames were captured.
+    uint32_t atEsc = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (atEsc || st->show.image.frameCount() < 6) return;
+        atEsc = st->show.image.frameCount();
+        QTest::keyClick(demo.get(), Qt::Key_Escape);
+    });
+    watch.start(0);
+    bool demoShownUnderTheBox = true;
+    prompts.onMessage = [&](const std::string&) { demoShownUnderTheBox = demo->isVisible(); };
+    demo->play(block({{5, 0}, {2, 0}, {5, 0}, {2, 0}}), true);
+    ASSERT_GT(atEsc, 0u);
+    EXPECT_EQ(st->show.image.frameCount(), atEsc) << "no frame after the stop";
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.lastText(), "Apply was stopped: " + std::to_string(atEsc - 1) + " frames were kept.");
+    EXPECT_FALSE(demoShownUnderTheBox) << "the always-on-top Demo would cover the box";
+    EXPECT_FALSE(demo->isVisible());
+}
+
+TEST_F(Demo16, ApplyEndsWithoutTheClosingPause) {
+    QElapsedTimer t;
+    t.start();
+    demo->play(block({{41, 0}}), true);  // one frame, 500 ms after the window shows
+    EXPECT_EQ(st->show.image.frameCount(), 2u);
+    EXPECT_LT(t.elapsed(), 1100) << "Apply pauses 700 ms at its end";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "message/MessageState.h"
 #include "message/forms/Demo32Form.h"
@@ -25,6 +27,20 @@ std::vector<uint8_t> holdBlock(int code) {
     for (int i = 0; i < 24; ++i) b.push_back(255);
     b.push_back(1), b.push_back(0);
     b[2] = b.size() & 0xFF;
+    return b;
+}
+
+// A message of one item at the width of the sign; `text` ends with its 255.
+std::vector<uint8_t> itemBlock(std::vector<uint8_t> message, int code, int y2 = 64) {
+    std::vector<uint8_t> b(40, 0);
+    b[1] = 1;
+    b[6] = 32, b[7] = 64;
+    b.insert(b.end(), message.begin(), message.end());
+    const uint8_t it[8] = {static_cast<uint8_t>(code), 0, 0, 0, 32, static_cast<uint8_t>(y2), 1, 0};
+    b.insert(b.end(), it, it + 8);
+    for (int i = 0; i < 24; ++i) b.push_back(255);
+    b.push_back(1), b.push_back(0);
+    b[2] = b.size() & 0xFF, b[3] = b.size() >> 8 & 0xFF;
     return b;
 }
 
@@ -64,6 +80,39 @@ TEST_F(Demo32Fixture, AFullShowStopsTheCaptureWithAMessage) {
     d.play(holdBlock(16), true);
     EXPECT_LE(small.image.frameCount(), 11u);
     ASSERT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(Demo32Fixture, EscDuringApplyKeepsNoFrameAfterIt) {
+    std::vector<uint8_t> wide{254, 1, 10, 0, 0, 0, 0};  // one English word wider than its area
+    wide.insert(wide.end(), 12, 98);
+    wide.push_back(255);
+    std::vector<uint8_t> picture{254, 0x80, 0, 0, 32, 64, 0};
+    for (int i = 0; i < 4 * 64; ++i) picture.push_back(static_cast<uint8_t>(i));
+    const std::vector<uint8_t> text{254, 1, 10, 2, 0, 0, 0, 98, 99, 0, 99, 98, 255};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+    };
+    const Case cases[] = {
+        {"scroll 81", itemBlock(wide, 15, 20)},
+        {"Rotate Left", itemBlock(text, 26)},
+        {"an image message", itemBlock(picture, 16)},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before = show.image.frameCount();
+        uint32_t atEsc = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (atEsc || demo->capturedFrames() < 4) return;
+            atEsc = show.image.frameCount();
+            QTest::keyClick(demo.get(), Qt::Key_Escape);
+        });
+        watch.start(0);
+        demo->play(c.block, true);
+        ASSERT_GT(atEsc, before) << c.what;
+        EXPECT_EQ(show.image.frameCount(), atEsc) << c.what;
+        EXPECT_FALSE(demo->isVisible()) << c.what;
+    }
 }
 
 TEST_F(Demo32Fixture, SimulateRefusesToCloseWhilePlaying) {

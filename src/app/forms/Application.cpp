@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
+#include "platform/qt/ReturnKey.h"
 #include "message/forms/Demo16Form.h"
 #include "message/forms/MainForm16.h"
 #include "message/forms/ImageModeEditor32.h"
@@ -318,6 +319,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.del = std::make_unique<TFDelete>(state, prompts, &m);
     m.connectLauncher(m.actions().deleteFrames, rangeLauncher(m, *r.del));
 
+    // Every dialog: Return in an edit box clicks only the dialog's own default button.
+    for (QDialog* d : m.findChildren<QDialog*>()) settleReturnKey(*d);
 }
 
 Forms::~Forms() = default;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "message/forms/DemoStopWatch.h"
 #include "platform/Prompts.h"
 #include "show/ShowImage.h"
 #include "show/forms/MainForm.h"
@@ -76,6 +77,7 @@ TFDemo16::TFDemo16(SharedState& state, MainForm& main, Prompts& prompts, Clock& 
     timer1_->setSingleShot(true);
     timer1_->setInterval(500);
     connect(timer1_, &QTimer::timeout, this, [this] { timer1Timer(); });
+    stopWatch_ = new DemoStopWatch(*this, [this] { formDeactivate(); });
     // Quitting waits for a play to end: the stop is asked for first.
     main_.addCloseGuard([this] {
         if (!playing_) return true;
@@ -100,6 +102,7 @@ void TFDemo16::play(std::vector<uint8_t> block, bool capture) {
     stopPending_ = escaped_ = wasActive_ = false;
     player_ = std::make_unique<MessagePlayer16>(static_cast<PlayerHost&>(*this), config(), tables_);
     if (capture_) capturer_ = std::make_unique<PlayerCapture16>(state_.show);
+    else stopWatch_->arm();
     const int w = state_.message.sign16Width;
     const QRect m = main_.frameGeometry();
     const PlayerWindowRect r = playerWindowRect16(w, {m.x(), m.y(), m.width(), m.height()});
@@ -150,10 +153,13 @@ void TFDemo16::timer1Timer() {
     if (capture_) main_.setStatusText(0, "Frames=0");
     player_->play(block_, capture_);
     const bool stopped = player_->stopRequested();
-    if (capture_) finishCapture();
-    if (!stopped) wait(700);
+    // Apply runs without delays, and so without the closing pause.
+    if (!stopped && !capture_) wait(700);
     playing_ = false;
     close();
+    stopWatch_->disarm();
+    // The Demo window stays on top: it goes before the capture's message shows.
+    if (capture_) finishCapture();
     if (refocusEditor && !capture_) refocusEditor();
 }
 
@@ -161,9 +167,7 @@ void TFDemo16::finishCapture() {
     const uint32_t added = capturer_ ? capturer_->added() : 0;
     main_.refresh(MainForm::RefreshStart::SelectFrame, true, true);
     if (capturer_ && capturer_->refused())
-        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + 1) + " " +
-                             std::to_string(added) + " frames were kept.",
-                         Buttons::Ok, Icon::Warning);
+        prompts_.message(captureFullText(added), Buttons::Ok, Icon::Warning);
     else if (escaped_)
         prompts_.message("Apply was stopped: " + std::to_string(added) + " frames were kept.", Buttons::Ok,
                          Icon::Information);

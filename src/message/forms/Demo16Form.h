@@ -19,6 +19,7 @@ class QTimer;
 
 namespace ledshow {
 
+class DemoStopWatch;
 class MainForm;
 class Prompts;
 struct SharedState;
@@ -84,6 +85,7 @@ private:
     QTimer* timer1_ = nullptr;
     QLabel* previewTarget_ = nullptr;
     QEventLoop* waitLoop_ = nullptr;
+    DemoStopWatch* stopWatch_ = nullptr;
     QImage bitmap_;
     bool playing_ = false, capture_ = false, stopPending_ = false, escaped_ = false, wasActive_ = false;
 };

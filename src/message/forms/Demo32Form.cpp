@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "message/MessageState.h"
+#include "message/forms/DemoStopWatch.h"
 #include "show/Show.h"
 
 namespace ledshow {
@@ -56,6 +57,7 @@ TFDemo32::TFDemo32(MessageState& message, Show& show, Prompts& prompts, QWidget*
     timer1_.setSingleShot(true);
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &TFDemo32::timer1Timer);
+    stopWatch_ = new DemoStopWatch(*this, [this] { formDeactivate(); });
 }
 
 TFDemo32::~TFDemo32() = default;
@@ -89,6 +91,7 @@ void TFDemo32::play(std::vector<uint8_t> block, bool capture) {
     count_->setVisible(capture);
     count_->setText("0 frames (Esc stops)");
     count_->adjustSize();
+    if (!capture) stopWatch_->arm();
     formShow();
     count_->move(8, height() - count_->height() - 8);
     setWindowModality(capture ? Qt::ApplicationModal : Qt::NonModal);
@@ -115,15 +118,16 @@ void TFDemo32::timer1Timer() {
     capture_.reset();
     playing_ = false;
     close();
+    stopWatch_->disarm();
     if (applyLoop_) applyLoop_->quit();
-    if (refused)
-        prompts_.error("The show has no room for more frames: " + std::to_string(added) +
-                       " frames of the message were added.");
+    if (refused) prompts_.error(captureFullText(added));
 }
 
 void TFDemo32::formDeactivate() {
     message_.playerStop32 = true;
     player_.stop = true;
+    // A stop does not wait for the effect's pause to run out.
+    if (waitLoop_) waitLoop_->quit();
 }
 
 void TFDemo32::changeEvent(QEvent* e) {
@@ -180,10 +184,12 @@ void TFDemo32::preview(std::vector<uint8_t> block, int caret) {
 // ---- host ----
 
 void TFDemo32::wait(int64_t ms) {
-    if (ms <= 0) return;
+    if (ms <= 0 || player_.stop) return;
     QEventLoop loop;
+    waitLoop_ = &loop;
     QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+    waitLoop_ = nullptr;
 }
 
 bool TFDemo32::pump() {

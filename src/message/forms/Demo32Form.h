@@ -21,6 +21,7 @@ class QEventLoop;
 
 namespace ledshow {
 
+class DemoStopWatch;
 struct MessageState;
 struct Show;
 
@@ -80,6 +81,8 @@ private:
     QLabel* count_ = nullptr;
     QTimer timer1_;
     QEventLoop* applyLoop_ = nullptr;
+    QEventLoop* waitLoop_ = nullptr;
+    DemoStopWatch* stopWatch_ = nullptr;
     bool playing_ = false;
 };
 

@@ -1,0 +1,218 @@
+// The message editors as the program shows them, run modally from the module button with the Qt
+// prompts: Return in the message text, and what ends a Simulate.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "message/forms/Demo16Form.h"
+#include "message/forms/Demo32Form.h"
+#include "message/forms/EffectItemsPanel.h"
+#include "message/forms/MainForm16.h"
+#include "message/forms/MainForm32.h"
+#include "message/forms/MessageTextEdit.h"
+#include "show/forms/MainForm.h"
+#include "support/OwnDisplay.h"
+#include "support/ProgramForms.h"
+#include "support/ShowFixtures.h"
+#include "support/Typing.h"
+
+using namespace ledshow;
+
+namespace {
+
+struct MessageWindows : ::testing::Test {
+    test::ProgramForms program{1 << 22};
+    MainForm& main() { return program.forms.main(); }
+    MessageState& message() { return program.st->message; }
+
+    void sign(uint16_t height) {
+        test::fillShow(program.st->show, SignGeometry{128, height, 5}, 1);
+        main().enableShowControls();
+    }
+    // Opens the sign's editor from the module button; `visit` runs inside its modal loop, and the
+    // editor is cancelled afterwards if it is still open.
+    void inEditor(const std::function<void(MessageEditorForm&)>& visit) {
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<MessageEditorForm*>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no editor";
+                return;
+            }
+            visit(*editor);
+            if (editor->isVisible()) editor->bCancel()->click();
+        });
+        main().actions().orvin->trigger();
+    }
+    // Adds an item through its property dialog, answered with OK at the given speed.
+    static void addItem(MessageEditorForm& editor, int code, int speed) {
+        QTimer::singleShot(0, [speed] {
+            QWidget* d = QApplication::activeModalWidget();
+            d->findChild<QComboBox*>("CSpeed")->setCurrentIndex(speed);
+            d->findChild<QPushButton*>("BOK")->click();
+        });
+        editor.effectItems()->down1Click(code);
+    }
+    template <typename Demo>
+    static Demo* find(const char* name) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == name) return dynamic_cast<Demo*>(w);
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(MessageWindows, ReturnInTheMessageTextLeavesTheEditorOpen) {
+    struct Case {
+        const char* what;
+        uint16_t height;
+        bool windowFonts;
+    };
+    const Case cases[] = {
+        {"16 rows", 16, false}, {"16 rows, Window Fonts", 16, true}, {"32 rows", 32, false}};
+    for (const Case& c : cases) {
+        sign(c.height);
+        bool openAfterReturn = false;
+        uint32_t framesAfterReturn = 0;
+        std::vector<uint8_t> stream;
+        inEditor([&](MessageEditorForm& editor) {
+            // With an item the message would play into the show on Apply.
+            addItem(editor, 41, 0);
+            if (c.windowFonts) editor.pcFont()->setCurrentIndex(1);
+            editor.rEdit()->setFocus();
+            test::typeText(editor.rEdit(), "abc");
+            QTest::keyClick(editor.rEdit(), Qt::Key_Return);
+            QApplication::processEvents();
+            openAfterReturn = editor.isVisible() && QApplication::activeModalWidget() == &editor;
+            framesAfterReturn = program.st->show.image.frameCount();
+            stream = c.height == 16 ? message().rows16.stream : message().rows32.stream;
+        });
+        EXPECT_TRUE(openAfterReturn) << c.what;
+        EXPECT_EQ(framesAfterReturn, 1u) << c.what;
+        // What Enter does: the window-font record, or the stream of the text.
+        const std::vector<uint8_t> lead(stream.begin(), stream.begin() + 3);
+        if (c.windowFonts)
+            EXPECT_EQ(lead, (std::vector<uint8_t>{254, 0, 128})) << c.what;
+        else
+            EXPECT_EQ(lead[0], 254) << c.what;
+    }
+}
+
+TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
+    enum class Act { ClickEditor, EscInText, ActivateEditor };
+    struct Case {
+        const char* what;
+        uint16_t height;
+        Act act;
+    };
+    const Case cases[] = {
+        {"16 rows, click on the editor", 16, Act::ClickEditor},
+        {"16 rows, Esc in the text", 16, Act::EscInText},
+        {"16 rows, the editor activated", 16, Act::ActivateEditor},
+        {"32 rows, click on the editor", 32, Act::ClickEditor},
+        {"32 rows, Esc in the text", 32, Act::EscInText},
+        {"32 rows, the editor activated", 32, Act::ActivateEditor},
+    };
+    auto* demo16 = find<TFDemo16>("FDemo16");
+    auto* demo32 = find<TFDemo32>("FDemo32");
+    ASSERT_TRUE(demo16 && demo32);
+    for (const Case& c : cases) {
+        sign(c.height);
+        QWidget* demo = c.height == 16 ? static_cast<QWidget*>(demo16) : demo32;
+        auto playing = [&] { return c.height == 16 ? demo16->playing() : demo32->playing(); };
+        bool playingBefore = false, editorOpen = false;
+        int framesAfterStop = -1;
+        qint64 stopTook = -1;
+        inEditor([&](MessageEditorForm& editor) {
+            addItem(editor, 41, 3);  // Hold at speed 3: the frame stays up for more than a second
+            editor.rEdit()->setFocus();
+            test::typeText(editor.rEdit(), "ab");
+            QToolButton* simulate = c.height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
+                                                   : static_cast<TMainForm32&>(editor).sbDemo32();
+            // The play runs in nested event loops from its first tick (500 ms after the window
+            // shows on 16 rows, 1 s on 32): the user's action comes while the Hold frame is up.
+            QElapsedTimer t;
+            int shown = 0;
+            QTimer::singleShot(c.height == 16 ? 800 : 1300, [&] {
+                playingBefore = playing() && demo->isVisible();
+                shown = demo32->player().framesShown;
+                t.start();
+                switch (c.act) {
+                    case Act::ClickEditor:
+                        QTest::mouseClick(&editor, Qt::LeftButton, {}, QPoint(3, 3));
+                        break;
+                    case Act::EscInText:
+                        QTest::keyClick(editor.rEdit(), Qt::Key_Escape);
+                        break;
+                    case Act::ActivateEditor:
+                        editor.activateWindow();
+                        break;
+                }
+            });
+            QTest::mouseClick(simulate, Qt::LeftButton);
+            QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            stopTook = t.elapsed();
+            if (c.height == 32) framesAfterStop = demo32->player().framesShown - shown;
+            editorOpen = editor.isVisible();
+        });
+        EXPECT_TRUE(playingBefore) << c.what;
+        EXPECT_LT(stopTook, 400) << c.what << ": the play ran on";
+        EXPECT_FALSE(demo->isVisible()) << c.what;
+        EXPECT_TRUE(editorOpen) << c.what << ": the stop closes nothing but the Demo";
+        if (c.height == 32) EXPECT_EQ(framesAfterStop, 0) << c.what;
+        EXPECT_EQ(program.st->show.image.frameCount(), 1u) << c.what;
+    }
+}
+
+TEST_F(MessageWindows, AClickOnTheMainWindowEndsASimulateUnderAWindowManager) {
+    // The main window waits under the modal editor; only a window manager moves the activation
+    // there when the user clicks it, and the Demo then loses it.
+    LEDSHOW_ON_OWN_DISPLAY();
+    main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+    auto* demo16 = find<TFDemo16>("FDemo16");
+    auto* demo32 = find<TFDemo32>("FDemo32");
+    ASSERT_TRUE(demo16 && demo32);
+    for (const uint16_t height : {uint16_t{16}, uint16_t{32}}) {
+        sign(height);
+        QWidget* demo = height == 16 ? static_cast<QWidget*>(demo16) : demo32;
+        auto playing = [&] { return height == 16 ? demo16->playing() : demo32->playing(); };
+        bool demoActive = false, editorOpen = false;
+        qint64 stopTook = -1;
+        inEditor([&](MessageEditorForm& editor) {
+            addItem(editor, 41, 3);
+            editor.rEdit()->setFocus();
+            test::typeText(editor.rEdit(), "ab");
+            QToolButton* simulate = height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
+                                                 : static_cast<TMainForm32&>(editor).sbDemo32();
+            QElapsedTimer t;
+            QTimer::singleShot(height == 16 ? 900 : 1400, [&] {
+                demoActive = playing() && demo->isActiveWindow();
+                // A corner of the main window that neither the editor nor the Demo covers.
+                const QPoint corner = main().mapToGlobal(QPoint(12, main().height() - 12));
+                t.start();
+                test::clickOnScreen(corner.x(), corner.y());
+            });
+            // Through the X server too: the window manager gives the Demo the activation for the
+            // user's own click.
+            const QPoint button = simulate->mapToGlobal(simulate->rect().center());
+            test::clickOnScreen(button.x(), button.y());
+            QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            stopTook = t.elapsed();
+            editorOpen = editor.isVisible();
+        });
+        EXPECT_TRUE(demoActive) << height << " rows: the Demo did not take activation under the modal editor";
+        EXPECT_LT(stopTook, 500) << height << " rows: the play ran on";
+        EXPECT_FALSE(demo->isVisible()) << height;
+        EXPECT_TRUE(editorOpen) << height;
+    }
+}
