@@ -98,7 +98,7 @@ TEST(EffectMovies, AReadyEffectAppendsEveryFrame) {
 // not show where two folds meet (the folds' own green never passes 20).
 TEST(EffectMovies, CurtainFoldsMeetWithoutASeam) {
     test::qtApp();
-    const auto shipped = readFileBytes((kShipped / "Curtain.swf").string(), 1 << 24);
+    const auto shipped = readFileBytes((kShipped / "Curtain.swf").string(), 1 << 24, "the movie");
     ASSERT_TRUE(shipped.ok()) << shipped.error;
     SwfLoadResult r = SwfMovie::load(shipped.bytes);
     ASSERT_TRUE(r.ok()) << r.error;
