@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <unordered_map>
 
@@ -169,12 +170,6 @@ bool readRecords(BitReader& in, int version, bool allowNewStyles, int fillBase, 
     return false;
 }
 
-struct Edge {
-    int32_t x0, y0, x1, y1, cx, cy;
-    bool curve;
-    Edge reversed() const { return {x1, y1, x0, y0, cx, cy, curve}; }
-};
-
 uint64_t pointKey(int32_t x, int32_t y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); }
 
 void appendEdge(Path& p, const Edge& e) {
@@ -183,40 +178,6 @@ void appendEdge(Path& p, const Edge& e) {
     s.x = static_cast<float>(e.x1), s.y = static_cast<float>(e.y1);
     s.cx = static_cast<float>(e.cx), s.cy = static_cast<float>(e.cy);
     p.push_back(s);
-}
-
-// Links a fill style's edges end to start into contours; each contour ends where it began when
-// the shape is whole, and is closed by the fill anyway when it is not.
-Path chainContours(const std::vector<Edge>& edges) {
-    std::unordered_multimap<uint64_t, size_t> byStart;
-    byStart.reserve(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) byStart.emplace(pointKey(edges[i].x0, edges[i].y0), i);
-    std::vector<bool> used(edges.size(), false);
-    Path p;
-    for (size_t first = 0; first < edges.size(); ++first) {
-        if (used[first]) continue;
-        const Edge& e0 = edges[first];
-        p.push_back({Segment::Move, static_cast<float>(e0.x0), static_cast<float>(e0.y0), 0, 0});
-        size_t cur = first;
-        while (true) {
-            used[cur] = true;
-            const Edge& e = edges[cur];
-            appendEdge(p, e);
-            if (e.x1 == e0.x0 && e.y1 == e0.y0) break;
-            auto [lo, hi] = byStart.equal_range(pointKey(e.x1, e.y1));
-            size_t next = edges.size();
-            for (auto it = lo; it != hi; ++it) {
-                if (!used[it->second]) {
-                    next = it->second;
-                    byStart.erase(it);
-                    break;
-                }
-            }
-            if (next == edges.size()) break;
-            cur = next;
-        }
-    }
-    return p;
 }
 
 // An edge whichever way it runs: two fills that share it hold it in opposite directions, two
@@ -335,6 +296,53 @@ void readMorphFill(BitReader& in, Fill& a, Fill& b) {
 }
 
 }  // namespace
+
+Path chainContours(const std::vector<Edge>& edges, size_t* looked) {
+    const size_t n = edges.size();
+    // The edges by start point: a point's edges lie together in `waiting`, in their order, from
+    // begin[point] up to end[point]. Edges are taken off the end, whether used on or found used
+    // already (as the first edge of a contour), so none is looked at twice.
+    std::unordered_map<uint64_t, uint32_t> pointOf;
+    pointOf.reserve(n);
+    std::vector<uint32_t> startPoint(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto id = static_cast<uint32_t>(pointOf.size());
+        startPoint[i] = pointOf.try_emplace(pointKey(edges[i].x0, edges[i].y0), id).first->second;
+    }
+    std::vector<uint32_t> begin(pointOf.size() + 1, 0);
+    for (const uint32_t pt : startPoint) ++begin[pt + 1];
+    std::partial_sum(begin.begin(), begin.end(), begin.begin());
+    std::vector<uint32_t> end(begin.begin(), begin.end() - 1);
+    std::vector<uint32_t> waiting(n);
+    for (size_t i = 0; i < n; ++i) waiting[end[startPoint[i]]++] = static_cast<uint32_t>(i);
+    std::vector<bool> used(n, false);
+    size_t looks = 0;
+    const auto nextAt = [&](int32_t x, int32_t y) -> size_t {
+        const auto at = pointOf.find(pointKey(x, y));
+        if (at == pointOf.end()) return n;
+        const uint32_t pt = at->second;
+        while (end[pt] > begin[pt]) {
+            ++looks;
+            const uint32_t i = waiting[--end[pt]];
+            if (!used[i]) return i;
+        }
+        return n;
+    };
+    Path p;
+    for (size_t first = 0; first < n; ++first) {
+        if (used[first]) continue;
+        const Edge& e0 = edges[first];
+        p.push_back({Segment::Move, static_cast<float>(e0.x0), static_cast<float>(e0.y0), 0, 0});
+        for (size_t cur = first; cur < n;) {
+            used[cur] = true;
+            const Edge& e = edges[cur];
+            appendEdge(p, e);
+            cur = e.x1 == e0.x0 && e.y1 == e0.y0 ? n : nextAt(e.x1, e.y1);
+        }
+    }
+    if (looked) *looked = looks;
+    return p;
+}
 
 bool readShapeWithStyle(BitReader& in, int version, ShapeData& out) {
     int fillBase = 0, lineBase = 0;

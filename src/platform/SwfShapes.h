@@ -42,6 +42,19 @@ bool readGlyphShape(BitReader& in, ShapeData& out);
 // DefineMorphShape `version` (1 or 2) after its character id.
 bool readMorphShape(BitReader& in, int version, MorphData& out);
 
+// One edge of an outline, from (x0, y0) to (x1, y1); a curve bends towards (cx, cy).
+struct Edge {
+    int32_t x0, y0, x1, y1, cx, cy;
+    bool curve;
+    Edge reversed() const { return {x1, y1, x0, y0, cx, cy, curve}; }
+};
+
+// Links a fill style's edges end to start into contours, each begun at the first edge not yet
+// used. Where several unused edges start at a contour's end, the one listed last goes on. A
+// contour ends where it began when the shape is whole, and is closed by the fill anyway when it
+// is not. Each edge is looked at once as a candidate; `looked`, when given, receives that count.
+Path chainContours(const std::vector<Edge>& edges, size_t* looked = nullptr);
+
 Geometry buildGeometry(const ShapeData& shape);
 // The morph at ratio/65535 between its start and end.
 ShapeData interpolateMorph(const MorphData& morph, double t);
