@@ -449,15 +449,24 @@ Geometry buildGeometry(const ShapeData& s) {
     for (size_t l = 0; l < linePaths.size(); ++l) flushLine(static_cast<int>(l) + 1);
     // Each style array's fills, then its lines, above the arrays before it.
     const int groups = 1 + std::max(s.fillGroup.empty() ? 0 : s.fillGroup.back(), s.lineGroup.empty() ? 0 : s.lineGroup.back());
+    // Sorted into their arrays in one pass: a movie may start tens of thousands of style arrays.
+    std::vector<std::vector<size_t>> fillsOf(static_cast<size_t>(groups)), linesOf(static_cast<size_t>(groups));
+    for (size_t f = 0; f < fillEdges.size(); ++f) {
+        const int grp = f < s.fillGroup.size() ? s.fillGroup[f] : 0;
+        if (grp >= 0 && grp < groups && !fillEdges[f].empty()) fillsOf[static_cast<size_t>(grp)].push_back(f);
+    }
+    for (size_t k = 0; k < stroked.size(); ++k) {
+        const auto l = static_cast<size_t>(stroked[k].line);
+        const int grp = l < s.lineGroup.size() ? s.lineGroup[l] : 0;
+        if (grp >= 0 && grp < groups) linesOf[static_cast<size_t>(grp)].push_back(k);
+    }
     for (int grp = 0; grp < groups; ++grp) {
-        for (size_t f = 0; f < fillEdges.size(); ++f)
-            if ((f < s.fillGroup.size() ? s.fillGroup[f] : 0) == grp && !fillEdges[f].empty())
-                g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f]), grp});
-        for (auto& st : stroked)
-            if ((static_cast<size_t>(st.line) < s.lineGroup.size() ? s.lineGroup[st.line] : 0) == grp) {
-                g.stroked.push_back(st);
-                g.stroked.back().group = grp;
-            }
+        for (size_t f : fillsOf[static_cast<size_t>(grp)])
+            g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f]), grp});
+        for (size_t k : linesOf[static_cast<size_t>(grp)]) {
+            g.stroked.push_back(stroked[k]);
+            g.stroked.back().group = grp;
+        }
     }
     std::vector<int> order(fillEdges.size(), -1);
     for (size_t k = 0; k < g.filled.size(); ++k) order[g.filled[k].fill] = static_cast<int>(k);
