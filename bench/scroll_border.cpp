@@ -2,11 +2,15 @@
 // that writes the same records, measured in the same run:
 // - Apply of a 1,000-pixel text at speed "1" (1,385 frames, about 204 MB): scroll_ratio_vs_fill;
 // - border Apply, Clock, thickness 4, step 1, over 1,000 frames: border_ratio_vs_fill.
+// Each figure is the middle of several runs, each against the reference run right after it, so a
+// pause of the machine during one run does not decide it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
+#include "Median.h"
 #include "effects/Border.h"
 #include "effects/ScrollingText.h"
 #include "show/FrameOps.h"
@@ -47,8 +51,12 @@ void plainFill(Show& s, uint32_t first, uint32_t n, uint8_t seed) {
 
 template <class Op>
 void measure(benchmark::State& state, const char* counter, uint32_t refFirst, uint32_t refFrames, Op op) {
-    double opSeconds = 0, fillSeconds = 0;
+    std::vector<double> ratios, opMs, fillMs;
     uint8_t seed = 0;
+    // One round untimed: the show's pages come from the system at their first write, a cost that
+    // belongs to neither side.
+    op();
+    plainFill(show(), refFirst, refFrames, seed);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         op();
@@ -56,12 +64,15 @@ void measure(benchmark::State& state, const char* counter, uint32_t refFirst, ui
         plainFill(show(), refFirst, refFrames, ++seed);
         benchmark::ClobberMemory();
         const auto t2 = std::chrono::steady_clock::now();
-        opSeconds += std::chrono::duration<double>(t1 - t0).count();
-        fillSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double opRun = std::chrono::duration<double>(t1 - t0).count();
+        const double fillRun = std::chrono::duration<double>(t2 - t1).count();
+        ratios.push_back(opRun / fillRun);
+        opMs.push_back(opRun * 1000);
+        fillMs.push_back(fillRun * 1000);
     }
-    state.counters[counter] = opSeconds / fillSeconds;
-    state.counters["op_ms"] = opSeconds * 1000 / state.iterations();
-    state.counters["fill_ms"] = fillSeconds * 1000 / state.iterations();
+    state.counters[counter] = bench::median(ratios);
+    state.counters["op_ms"] = bench::median(opMs);
+    state.counters["fill_ms"] = bench::median(fillMs);
 }
 
 void BM_ScrollApply(benchmark::State& state) {
@@ -78,7 +89,7 @@ void BM_ScrollApply(benchmark::State& state) {
         if (!r.complete()) state.SkipWithError("the run did not fit");
     });
 }
-BENCHMARK(BM_ScrollApply)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScrollApply)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 void BM_BorderApply(benchmark::State& state) {
     BorderAnimation a;
@@ -92,7 +103,7 @@ void BM_BorderApply(benchmark::State& state) {
         applyBorder(show(), a, 0, 999);
     });
 }
-BENCHMARK(BM_BorderApply)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BorderApply)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 }  // namespace ledshow

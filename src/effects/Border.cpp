@@ -1,6 +1,7 @@
 #include "effects/Border.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <string>
@@ -70,6 +71,19 @@ void walkRectangle(int x0, int y0, int x1, int y1, F&& cell) {
 }
 
 void clear(Picture& p) { std::fill(p.pixels.begin(), p.pixels.end(), kBlack); }
+
+// One step of a ring edge: the n cells after cell (x, y), `step` apart along the edge (1: along a
+// row, the width: down a column), each take the colour of the cell before them (forward) or the
+// cells from (x, y) on take the colour of the cell after them (back), every cell read before it
+// changes. The cells lie on the picture whenever n > 0.
+void slide(Picture& p, int x, int y, int n, ptrdiff_t step, bool forward) {
+    if (n <= 0) return;
+    TColor* c = p.pixels.data() + size_t(y) * p.width + x;
+    if (forward)
+        for (ptrdiff_t i = n; i >= 1; --i) c[i * step] = c[(i - 1) * step];
+    else
+        for (ptrdiff_t i = 0; i < n; ++i) c[i * step] = c[(i + 1) * step];
+}
 
 }  // namespace
 
@@ -162,14 +176,16 @@ void drawPatternBorder(Picture& ring, const Picture& tile, int b, int rowOffset,
 void rotateBorderClockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
     t = ringThickness(t, w, h);
+    if (w <= 0 || h <= 0) return;
+    const int across = w - 2 * t - 1, down = h - 2 * t - 1;  // cells that move along each edge
     for (int r = 0; r < t; ++r) {
         // The four cells that turn a corner, read before the edges move.
         const TColor a = get(ring, r, t), b = get(ring, w - t - 1, r);
         const TColor c = get(ring, w - 1 - r, h - t - 1), d = get(ring, t, h - 1 - r);
-        for (int x = w - t - 1; x >= t + 1; --x) put(ring, x, r, get(ring, x - 1, r));
-        for (int y = h - t - 1; y >= t + 1; --y) put(ring, w - 1 - r, y, get(ring, w - 1 - r, y - 1));
-        for (int x = t; x <= w - t - 2; ++x) put(ring, x, h - 1 - r, get(ring, x + 1, h - 1 - r));
-        for (int y = t; y <= h - t - 2; ++y) put(ring, r, y, get(ring, r, y + 1));
+        slide(ring, t, r, across, 1, true);           // top row r: right
+        slide(ring, w - 1 - r, t, down, w, true);     // right column: down
+        slide(ring, t, h - 1 - r, across, 1, false);  // bottom row: left
+        slide(ring, r, t, down, w, false);            // left column: up
         put(ring, t, r, a);
         put(ring, w - 1 - r, t, b);
         put(ring, w - t - 1, h - 1 - r, c);
@@ -181,13 +197,15 @@ void rotateBorderClockwise(Picture& ring, int t) {
 void rotateBorderAnticlockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
     t = ringThickness(t, w, h);
+    if (w <= 0 || h <= 0) return;
+    const int across = w - 2 * t - 1, down = h - 2 * t - 1;
     for (int r = 0; r < t; ++r) {
         const TColor a = get(ring, w - 1 - r, r), b = get(ring, r, r);
         const TColor c = get(ring, r, h - 1 - r), d = get(ring, w - 1 - r, h - 1 - r);
-        for (int x = t; x <= w - t - 2; ++x) put(ring, x, r, get(ring, x + 1, r));
-        for (int y = h - t - 1; y >= t + 1; --y) put(ring, r, y, get(ring, r, y - 1));
-        for (int x = w - t - 1; x >= t + 1; --x) put(ring, x, h - 1 - r, get(ring, x - 1, h - 1 - r));
-        for (int y = t; y <= h - t - 2; ++y) put(ring, w - 1 - r, y, get(ring, w - 1 - r, y + 1));
+        slide(ring, t, r, across, 1, false);             // top row r: left
+        slide(ring, r, t, down, w, true);                // left column: down
+        slide(ring, t, h - 1 - r, across, 1, true);      // bottom row: right
+        slide(ring, w - 1 - r, t, down, w, false);       // right column: up
         put(ring, w - t - 1, r, a);
         put(ring, r, t, b);
         put(ring, t, h - 1 - r, c);
@@ -218,24 +236,24 @@ void stepBorderAnimation(BorderAnimation& a, std::span<uint8_t> px, const SignGe
             a.type == BorderType::Clock ? rotateBorderClockwise(a.ring, t) : rotateBorderAnticlockwise(a.ring, t);
     const bool dark = a.type == BorderType::Flash && a.flashCounter >= a.flashPeriod / 2;
     const size_t plane = g.planeBytes();
-    for (int p = 0; p < g.planeCount(); ++p) {
-        uint8_t* out = px.data() + p * plane;
-        const int shift = 8 * p;
-        auto copyRows = [&](int x, int y0, int y1) {
-            uint8_t* col = out + size_t(x) * h;
-            if (dark) {
-                std::memset(col + y0, 0, size_t(y1 - y0));
-                return;
-            }
-            for (int y = y0; y < y1; ++y) col[y] = uint8_t(a.ring.pixels[size_t(y) * w + x] >> shift);
-        };
-        for (int x = 0; x < w; ++x) {
-            if (x < t || x >= w - t) {
-                copyRows(x, 0, h);
-            } else {
-                copyRows(x, 0, t);
-                copyRows(x, h - t, h);
-            }
+    const int planes = g.planeCount();
+    // The frame is walked once, column by column, each ring cell read once for all the planes.
+    auto copyRows = [&](int x, int y0, int y1) {
+        uint8_t* col = px.data() + size_t(x) * h;
+        if (dark) {
+            for (int p = 0; p < planes; ++p) std::memset(col + p * plane + y0, 0, size_t(y1 - y0));
+            return;
+        }
+        const TColor* cell = a.ring.pixels.data() + size_t(y0) * w + x;
+        for (int y = y0; y < y1; ++y, cell += w)
+            for (int p = 0; p < planes; ++p) col[p * plane + y] = uint8_t(*cell >> (8 * p));
+    };
+    for (int x = 0; x < w; ++x) {
+        if (x < t || x >= w - t) {
+            copyRows(x, 0, h);
+        } else {
+            copyRows(x, 0, t);
+            copyRows(x, h - t, h);
         }
     }
     if (++a.flashCounter >= a.flashPeriod) a.flashCounter = 0;

@@ -53,12 +53,23 @@ struct Grid {
         y1 = std::min(y1, h);
         if (y0 < y1) std::fill(col(x) + y0, col(x) + y1, v);
     }
-    // Row y: cells move left (toward column 0) or right by s.
-    void rowLeft(int y, int s) {
-        for (int x = 0; x + s < w; ++x) set(x, y, get(x + s, y));
+    // Every other row, from row `first` on, moves left (toward column 0) or right by s (0 < s),
+    // the light colour entering at the edge it leaves. The buffer is column-major, so the rows
+    // are moved a column at a time: leftward rows read each column before it is overwritten when
+    // the columns are walked from the left, rightward rows when they are walked from the right.
+    void everyOtherRowLeft(int first, int s, TColor light) {
+        for (int x = 0; x < w; ++x) {
+            TColor* d = col(x);
+            const TColor* from = x + s < w ? col(x + s) : nullptr;
+            for (int y = first; y < h; y += 2) d[y] = from ? from[y] : light;
+        }
     }
-    void rowRight(int y, int s) {
-        for (int x = w - 1; x - s >= 0; --x) set(x, y, get(x - s, y));
+    void everyOtherRowRight(int first, int s, TColor light) {
+        for (int x = w - 1; x >= 0; --x) {
+            TColor* d = col(x);
+            const TColor* from = x - s >= 0 ? col(x - s) : nullptr;
+            for (int y = first; y < h; y += 2) d[y] = from ? from[y] : light;
+        }
     }
 };
 
@@ -139,17 +150,12 @@ void moveVertically(Grid& g, int effect, int s, TColor light) {
     }
 }
 
+// Even rows move left and odd rows right (12), or the other way round (13).
 void crossRows(Grid& g, int effect, int s, TColor light) {
-    for (int y = 0; y < g.h; ++y) {
-        const bool left = (y % 2 == 0) == (effect == 12);
-        if (left) {
-            g.rowLeft(y, s);
-            for (int x = g.w - s; x < g.w; ++x) g.set(x, y, light);
-        } else {
-            g.rowRight(y, s);
-            for (int x = 0; x < s; ++x) g.set(x, y, light);
-        }
-    }
+    if (s <= 0) return;
+    const int leftward = effect == 12 ? 0 : 1;  // the first row that moves left
+    g.everyOtherRowLeft(leftward, s, light);
+    g.everyOtherRowRight(1 - leftward, s, light);
 }
 
 // Slant: the whole picture moves up (18, 19) or down (20, 21) by s; the rows left behind keep their

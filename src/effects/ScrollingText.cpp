@@ -68,15 +68,25 @@ void buildScrollFrame(const TextStrip& strip, const SignGeometry& g, const Scrol
     const int64_t s = f / uint32_t(sp.framesPerStep);
     const int64_t first = run.direction == ScrollDirection::Left ? sp.columns * s - w + 1
                                                                  : (n / sp.framesPerStep - s) * sp.columns - w + 1;
-    const size_t plane = g.planeBytes();
+    const size_t plane = g.planeBytes(), column = g.height;
     if (pixels.size() < g.framePixelBytes()) return;
-    std::memset(pixels.data(), 0, g.framePixelBytes());
+    // Sign columns x0 .. x1-1 show strip columns first + x; the others, and rows below the strip's,
+    // are black. Every byte is written once.
+    const int64_t x0 = std::clamp<int64_t>(-first, 0, w), x1 = std::clamp<int64_t>(a - first, x0, w);
     for (int p = 0; p < g.planeCount(); ++p) {
         uint8_t* out = pixels.data() + p * plane;
-        for (int64_t x = 0; x < w; ++x) {
-            const int64_t q = first + x;
-            if (q >= 0 && q < a) std::memcpy(out + x * g.height, strip.column(p, int(q)), size_t(h));
+        std::memset(out, 0, size_t(x0) * column);
+        if (column == size_t(kStripRows)) {
+            // The strip's columns lie one after the other as the frame's do: one copy.
+            if (x1 > x0) std::memcpy(out + x0 * column, strip.column(p, int(first + x0)), size_t(x1 - x0) * column);
+        } else {
+            for (int64_t x = x0; x < x1; ++x) {
+                uint8_t* dst = out + x * column;
+                std::memcpy(dst, strip.column(p, int(first + x)), size_t(h));
+                std::memset(dst + h, 0, column - size_t(h));
+            }
         }
+        std::memset(out + x1 * column, 0, size_t(w - x1) * column);
     }
 }
 

@@ -89,6 +89,12 @@ TEST(LightEffects, MovesSplitsAndBlendsPlaceEveryCell) {
              if (y % 2 == 0) return x < W - 2 ? O(x + 2, y) : kLight;
              return x < 2 ? kLight : O(x - 2, y);
          }},
+        // 13 on 8 x 4 with step 5: s = W div 2 = 4, the odd rows move left.
+        {13, 8, 4, 5,
+         [](int x, int y, int W, int) -> std::optional<TColor> {
+             if (y % 2 == 1) return x < W - 4 ? O(x + 4, y) : kLight;
+             return x < 4 ? kLight : O(x - 4, y);
+         }},
         {15, 4, 9, 3,
          [](int x, int y, int, int H) -> std::optional<TColor> {
              if (x % 2 == 0) return y < 3 ? kLight : O(x, y - 3);

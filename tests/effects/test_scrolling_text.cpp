@@ -109,6 +109,26 @@ TEST(ScrollingText, LeftAndRightRunsAtEachSpeed) {
     for (uint32_t f = 0; f <= 30; ++f) EXPECT_EQ(frame(s, g, right, f).px, frame(s, g, left, 30 - f).px) << f;
 }
 
+TEST(ScrollingText, SignsAsTallAsTheStripOrTaller) {
+    // 128 rows: the frame's columns lie as the strip's do; 130 rows: the two rows below the strip
+    // stay black.
+    const TextStrip s = strip(20, 128);
+    const ScrollRun left{3, ScrollDirection::Left};
+    const std::vector<int> middle = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<int> entering = none(10);
+    entering[9] = 0;
+    EXPECT_EQ(frame(s, {10, 128, 5}, left, 12).columns(), middle);
+    EXPECT_EQ(frame(s, {10, 128, 5}, left, 0).columns(), entering);
+    const SignGeometry tall{10, 130, 5};
+    const Frame f = frame(s, tall, left, 12);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(f.px[tall.pixelIndex(x, 0)], middle[size_t(x)] + 1);
+        EXPECT_EQ(f.px[tall.pixelIndex(x, 127)], middle[size_t(x)] + 1);
+        for (int p = 0; p < 3; ++p)
+            for (int y : {128, 129}) EXPECT_EQ(f.px[p * tall.planeBytes() + tall.pixelIndex(x, y)], 0) << x << " " << y;
+    }
+}
+
 TEST(ScrollingText, EmptyTextAndOnePlaneMode) {
     const SignGeometry g{6, 3, 3};
     const TextStrip empty = strip(0, 3);
