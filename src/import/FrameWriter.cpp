@@ -267,9 +267,8 @@ std::string FrameBatch::fullReason() const {
     if (!full_) return {};
     if (!g_.valid()) return "there is no sign to write frames for.";
     const uint64_t frames = (show_ ? show_->image.frameCount() : 0) + uint64_t(written_) + 1;
-    if (frames > kMaxFrames)
-        return show_ ? "a show holds at most 65535 frames." : "a preview holds at most 65535 frames.";
-    return show_ ? "the show would pass its 256 MB capacity." : "the preview would pass its 256 MB capacity.";
+    if (show_) return growthLimitText(frames);
+    return frames > kMaxFrames ? "a preview holds at most 65535 frames." : "the preview would pass its 256 MB capacity.";
 }
 
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
