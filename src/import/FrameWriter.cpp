@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "output/FramePlayer.h"
@@ -279,6 +280,21 @@ std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
                                                                : " were written to the preview";
     if (o.cancelled) return "Stopped: " + counts + what + "; they are kept.";
     return "Only " + counts + what + ": " + o.fullReason;
+}
+
+void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<void()>& frames) {
+    try {
+        frames();
+    } catch (const std::bad_alloc&) {
+        o.cancelled = false;
+        o.fullReason = "there is not enough memory.";
+        if (batch) {
+            batch->abandon();
+            o.done = 0;
+        }
+        return;
+    }
+    if (batch) batch->finish();
 }
 
 }  // namespace ledshow

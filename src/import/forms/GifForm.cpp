@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <new>
 
 #include "import/GifImport.h"
 #include "import/forms/GifAnimator.h"
@@ -212,13 +211,7 @@ bool TFGif::runBatch(bool preview) {
     control.progress = [this](int percent) {
         setStatus(QString::fromStdString(progressText(percent)));
     };
-    ImportOutcome outcome;
-    try {
-        outcome = runMode(preview, background, haveFrames, control);
-    } catch (const std::bad_alloc&) {
-        // The frames written so far stay out of the show: its header was not touched.
-        outcome.fullReason = "there is not enough memory.";
-    }
+    const ImportOutcome outcome = runMode(preview, background, haveFrames, control);
     setInputsEnabled(true);
     if (wasPlaying) image_->setAnimate(true);
     updatePlayerButtons();

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <new>
 
 #include "import/forms/FlashMovieFrames.h"
 #include "import/forms/ImportWidgets.h"
@@ -299,13 +298,7 @@ bool TFSwf::runBatch(bool preview) {
     ImportControl control;
     control.stopRequested = [this] { return pumpAndAskStop(); };
     control.progress = [this](int percent) { setStatus(QString::fromStdString(progressText(percent))); };
-    ImportOutcome outcome;
-    try {
-        outcome = runMode(preview, control);
-    } catch (const std::bad_alloc&) {
-        // Appended frames written so far stay out of the show: its header was not touched.
-        outcome.fullReason = "there is not enough memory.";
-    }
+    const ImportOutcome outcome = runMode(preview, control);
     setInputsEnabled(true);
     if (wasPlaying && !(loadType() == SwfLoadType::NewMovie && !preview)) sFP_->play();
     updatePlayerButtons();
