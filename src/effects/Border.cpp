@@ -78,6 +78,11 @@ int ringThickness(int t, int width, int height) {
     return std::clamp(t, 1, most);
 }
 
+int turningThickness(int t, int width, int height) {
+    const int most = std::max(1, (std::min(width, height) - 1) / 2);
+    return std::clamp(t, 1, most);
+}
+
 void drawSimpleBorder(Picture& ring, int t, PenStyle style, TColor pen, TColor brush) {
     clear(ring);
     const int w = ring.width, h = ring.height;
@@ -161,7 +166,7 @@ void drawPatternBorder(Picture& ring, const Picture& tile, int b, int rowOffset,
 
 void rotateBorderClockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
-    t = ringThickness(t, w, h);
+    t = turningThickness(t, w, h);
     for (int r = 0; r < t; ++r) {
         // The four cells that turn a corner, read before the edges move.
         const TColor a = get(ring, r, t), b = get(ring, w - t - 1, r);
@@ -180,7 +185,7 @@ void rotateBorderClockwise(Picture& ring, int t) {
 
 void rotateBorderAnticlockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
-    t = ringThickness(t, w, h);
+    t = turningThickness(t, w, h);
     for (int r = 0; r < t; ++r) {
         const TColor a = get(ring, w - 1 - r, r), b = get(ring, r, r);
         const TColor c = get(ring, r, h - 1 - r), d = get(ring, w - 1 - r, h - 1 - r);
