@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -130,6 +131,30 @@ TEST(GifForm, PlayerStepsWrapsAndFollowsTheSlider) {
     EXPECT_EQ(a->frameIndex(), 1);
     EXPECT_EQ(child<QSlider>(d.dlg, "Slider")->maximum(), 2);
     EXPECT_EQ(a->delayMs(0), 100);  // ImageMagick's default delay 0 plays as 100 ms
+}
+
+TEST(GifForm, ThePlayerKeepsItsStateBetweenShowings) {
+    GifDialog d;
+    d.dlg.show();
+    d.load("xc:red xc:lime xc:blue");
+    GifAnimator* a = d.dlg.animator();
+    ASSERT_TRUE(a->animate());
+    // Hidden, nobody watches the player: it waits at its frame and plays on when shown again.
+    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
+    ASSERT_FALSE(d.dlg.isVisible());
+    EXPECT_FALSE(a->animate());
+    const int frame = a->frameIndex();
+    d.dlg.show();
+    EXPECT_TRUE(a->animate());
+    EXPECT_EQ(a->frameIndex(), frame);
+    EXPECT_FALSE(d.enabled("PlayBtn"));
+    EXPECT_TRUE(d.enabled("StopBtn"));
+    // A stopped player stays stopped.
+    QTest::mouseClick(child<QToolButton>(d.dlg, "StopBtn"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
+    d.dlg.show();
+    EXPECT_FALSE(a->animate());
+    EXPECT_TRUE(d.enabled("PlayBtn"));
 }
 
 TEST(GifForm, NothingLoadedOrUnreadableFile) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QFrame>
@@ -179,6 +180,30 @@ TEST(SwfForm, ThePlayerStepsAndWrapsOnTheMovie) {
     // The slider moves the movie only while the mouse holds it.
     child<QSlider>(d.dlg, "Slider")->setValue(1);
     EXPECT_EQ(v->currentFrame(), 0);
+}
+
+TEST(SwfForm, ThePlayerKeepsItsStateBetweenShowings) {
+    SwfDialog d;
+    d.dlg.show();
+    d.load(colourMovie({kMovieRed, kMovieGreen, kMovieBlue}));
+    FlashView* v = d.dlg.sFP();
+    ASSERT_TRUE(v->isPlaying());
+    // Hidden, nobody watches the player: it waits at its frame and plays on when shown again.
+    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
+    ASSERT_FALSE(d.dlg.isVisible());
+    EXPECT_FALSE(v->isPlaying());
+    const int frame = v->currentFrame();
+    d.dlg.show();
+    EXPECT_TRUE(v->isPlaying());
+    EXPECT_EQ(v->currentFrame(), frame);
+    EXPECT_FALSE(d.enabled("PlayBtn"));
+    EXPECT_TRUE(d.enabled("StopBtn"));
+    // A stopped player stays stopped.
+    QTest::mouseClick(child<QToolButton>(d.dlg, "StopBtn"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
+    d.dlg.show();
+    EXPECT_FALSE(v->isPlaying());
+    EXPECT_TRUE(d.enabled("PlayBtn"));
 }
 
 TEST(SwfForm, NewMovieApplyAppendsEveryFrameTintedAndCloses) {

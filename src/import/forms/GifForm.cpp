@@ -135,16 +135,13 @@ void TFGif::sliderChange(int value) {
     slider_->setValue(image_->frameIndex());
 }
 
-void TFGif::showEvent(QShowEvent* e) {
+void TFGif::prepareShowing() {
     const SignGeometry& g = state_.geometry();
     const int lastFrame = std::clamp<int64_t>(std::min<int64_t>(state_.show.nav.max, int64_t(state_.show.image.frameCount()) - 1), 0, kMaxFrames);
     range_->prepare(state_.show.current(), lastFrame, g.width, g.height);
     newMovie_->setChecked(true);
     rgLoadTypeClick();
     tbMix_->setValue(10);
-    // The pictures take the sign's size: the dialog grows to hold them.
-    QDialog::showEvent(e);
-    placeAtCentre();
 }
 
 void TFGif::rgLoadTypeClick() {
@@ -241,7 +238,5 @@ ImportOutcome TFGif::runMode(bool preview, bool background, bool haveFrames, con
     }
     return outcome;
 }
-
-void TFGif::stopPlayer() { image_->setAnimate(false); }
 
 }  // namespace ledshow
