@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <fstream>
+#include <functional>
 
+#include "platform/qt/ScreenPlacement.h"
 #include "show/forms/MainForm.h"
 #include "support/ProgramForms.h"
 #include "support/ShowFixtures.h"
@@ -82,5 +86,55 @@ TEST(DialogPlacement, ImportDialogsOpenWholeAtTheScreensCentreEachTime) {
                                                   << placed.height();
             EXPECT_LE((placed.center() - kScreen.center()).manhattanLength(), 2);
         }
+    }
+}
+
+TEST(DialogPlacement, EveryDialogOfTheProgramOpensInsideTheScreen) {
+    if (!onLaptopScreen()) GTEST_SKIP() << "needs the application to itself";
+    test::ProgramForms program(1 << 22);
+    program.forms.main().show();
+    for (SignGeometry g : {SignGeometry{384, 128, 5}, SignGeometry{1000, 1, 5}, SignGeometry{2, 2, 5}}) {
+        useSign(program, g);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dlg = qobject_cast<QDialog*>(w);
+            if (!dlg || dlg->isVisible()) continue;
+            dlg->show();
+            const QRect f = settledFrame(*dlg);
+            EXPECT_TRUE(kScreen.contains(f)) << dlg->metaObject()->className() << " \"" << dlg->windowTitle().toStdString()
+                                             << "\" for " << g.width << " x " << g.height << ": " << f.x() << ","
+                                             << f.y() << " " << f.width() << "x" << f.height();
+            dlg->hide();
+        }
+    }
+}
+
+TEST(DialogPlacement, ADialogPartlyOffTheScreenIsMovedOnToIt) {
+    if (!onLaptopScreen()) GTEST_SKIP() << "needs the application to itself";
+    ScreenKeeper keeper;
+    const int right = kScreen.right() + 1, bottom = kScreen.bottom() + 1;
+    struct Case {
+        const char* what;
+        QPoint at;
+        QSize size;
+        QSize grown;  // the size it takes once shown, if it grows
+        // Where its frame must stand, for the frame's size.
+        std::function<QPoint(QSize)> want;
+    };
+    const Case cases[] = {
+        {"past the bottom right", {1200, 700}, {300, 200}, {}, [&](QSize f) { return QPoint(right - f.width(), bottom - f.height()); }},
+        {"above and left", {-50, -40}, {300, 200}, {}, [](QSize) { return QPoint(0, 0); }},
+        {"grows past the right edge", {1000, 100}, {300, 200}, {500, 300}, [&](QSize f) { return QPoint(right - f.width(), 100); }},
+        {"larger than the screen", {100, 100}, {1500, 900}, {}, [](QSize) { return QPoint(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog dlg;
+        dlg.move(c.at);
+        dlg.resize(c.size);
+        dlg.show();
+        if (c.grown.isValid()) dlg.resize(c.grown);
+        const QRect f = dlg.frameGeometry();
+        EXPECT_EQ(f.topLeft(), c.want(f.size()));
+        EXPECT_TRUE(kScreen.contains(f)) << f.width() << "x" << f.height();
     }
 }
