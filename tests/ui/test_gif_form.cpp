@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -23,6 +22,7 @@
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
 #include "show/forms/PictureBox.h"
@@ -138,23 +138,7 @@ TEST(GifForm, ThePlayerKeepsItsStateBetweenShowings) {
     d.dlg.show();
     d.load("xc:red xc:lime xc:blue");
     GifAnimator* a = d.dlg.animator();
-    ASSERT_TRUE(a->animate());
-    // Hidden, nobody watches the player: it waits at its frame and plays on when shown again.
-    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
-    ASSERT_FALSE(d.dlg.isVisible());
-    EXPECT_FALSE(a->animate());
-    const int frame = a->frameIndex();
-    d.dlg.show();
-    EXPECT_TRUE(a->animate());
-    EXPECT_EQ(a->frameIndex(), frame);
-    EXPECT_FALSE(d.enabled("PlayBtn"));
-    EXPECT_TRUE(d.enabled("StopBtn"));
-    // A stopped player stays stopped.
-    QTest::mouseClick(child<QToolButton>(d.dlg, "StopBtn"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
-    d.dlg.show();
-    EXPECT_FALSE(a->animate());
-    EXPECT_TRUE(d.enabled("PlayBtn"));
+    test::expectPlayerKeepsItsStateBetweenShowings(d.dlg, [a] { return a->animate(); }, [a] { return a->frameIndex(); });
 }
 
 TEST(GifForm, NothingLoadedOrUnreadableFile) {

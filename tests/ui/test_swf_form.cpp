@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
-#include <QTest>
 #include <QTimer>
 #include <QDir>
 #include <QFrame>
@@ -32,6 +31,7 @@
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
 
@@ -187,23 +187,7 @@ TEST(SwfForm, ThePlayerKeepsItsStateBetweenShowings) {
     d.dlg.show();
     d.load(colourMovie({kMovieRed, kMovieGreen, kMovieBlue}));
     FlashView* v = d.dlg.sFP();
-    ASSERT_TRUE(v->isPlaying());
-    // Hidden, nobody watches the player: it waits at its frame and plays on when shown again.
-    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
-    ASSERT_FALSE(d.dlg.isVisible());
-    EXPECT_FALSE(v->isPlaying());
-    const int frame = v->currentFrame();
-    d.dlg.show();
-    EXPECT_TRUE(v->isPlaying());
-    EXPECT_EQ(v->currentFrame(), frame);
-    EXPECT_FALSE(d.enabled("PlayBtn"));
-    EXPECT_TRUE(d.enabled("StopBtn"));
-    // A stopped player stays stopped.
-    QTest::mouseClick(child<QToolButton>(d.dlg, "StopBtn"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>(d.dlg, "BCancel"), Qt::LeftButton);
-    d.dlg.show();
-    EXPECT_FALSE(v->isPlaying());
-    EXPECT_TRUE(d.enabled("PlayBtn"));
+    test::expectPlayerKeepsItsStateBetweenShowings(d.dlg, [v] { return v->isPlaying(); }, [v] { return v->currentFrame(); });
 }
 
 TEST(SwfForm, NewMovieApplyAppendsEveryFrameTintedAndCloses) {
