@@ -753,7 +753,8 @@ AutoEffectResult runAutoEffect(const AutoRun& run, int width, int height, std::s
     return result;
 }
 
-AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show, uint64_t wanted) {
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show,
+                                uint64_t wanted) {
     if (sink.full() && r.error.empty())
         r.error = framesKeptText(sink.written(), wanted, uint64_t(show.image.frameCount()) + 1);
     return r;

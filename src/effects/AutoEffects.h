@@ -114,7 +114,8 @@ AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const
 
 // The message of a run of `wanted` frames that stopped because the show could not grow: how many
 // were kept, or that nothing was changed (the error left as it was otherwise).
-AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show, uint64_t wanted);
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show,
+                                uint64_t wanted);
 
 // ---- the equalizer ----
 

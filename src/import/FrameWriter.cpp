@@ -269,7 +269,8 @@ std::string FrameBatch::fullReason() const {
     if (!g_.valid()) return "there is no sign to write frames for.";
     const uint64_t frames = (show_ ? show_->image.frameCount() : 0) + uint64_t(written_) + 1;
     if (show_) return growthLimitText(frames);
-    return frames > kMaxFrames ? "a preview holds at most 65535 frames." : "the preview would pass its 256 MB capacity.";
+    return frames > kMaxFrames ? "a preview holds at most 65535 frames."
+                               : "the preview would pass its 256 MB capacity.";
 }
 
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {

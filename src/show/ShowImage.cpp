@@ -39,13 +39,15 @@ void ShowImage::resetToNewShow(const SignGeometry& g) {
 }
 
 std::string growthLimitText(uint64_t frames) {
-    return frames > kMaxFrames ? "a show holds at most 65535 frames." : "the show would pass its 256 MB capacity.";
+    return frames > kMaxFrames ? "a show holds at most 65535 frames."
+                               : "the show would pass its 256 MB capacity.";
 }
 
 std::string growthRefusedText(uint64_t frames) {
     const std::string why = growthLimitText(frames);
     if (frames > kMaxFrames)
-        return "The show cannot grow to " + std::to_string(frames) + " frames: " + why + " Nothing was changed.";
+        return "The show cannot grow to " + std::to_string(frames) + " frames: " + why +
+               " Nothing was changed.";
     return "There is not enough memory for these frames: " + why + " Nothing was changed.";
 }
 

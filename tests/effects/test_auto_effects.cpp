@@ -171,16 +171,22 @@ TEST(AutoEffects, ARunCutShortByTheShowSaysHowManyFramesItKept) {
     bars.frames = 10;  // 11 frames
     const std::string capacity = "the show would pass its 256 MB capacity.";
     const Case cases[] = {
-        {"effect, two fit", 2, [&](Show& s) { return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3)); }, 2,
-         "Only 2 of 5 frames were added: " + capacity},
+        {"effect, two fit", 2,
+         [&](Show& s) {
+             return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3));
+         },
+         2, "Only 2 of 5 frames were added: " + capacity},
         {"equalizer, four fit", 4,
          [&](Show& s) {
              test::ScriptedRandom random;
              return applyEqualizer(bars, s, paletteOf(3), random);
          },
          4, "Only 4 of 11 frames were added: " + capacity},
-        {"effect, none fits", 0, [&](Show& s) { return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3)); }, 0,
-         growthRefusedText(2)},
+        {"effect, none fits", 0,
+         [&](Show& s) {
+             return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3));
+         },
+         0, growthRefusedText(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -184,7 +184,8 @@ TEST(Border, ThickRingsTurnWithoutLosingTheirPattern) {
     // every cell, so the whole ring comes back after one loop, in either direction.
     for (auto [w, h, t] : {std::tuple{48, 16, 8}, {16, 48, 8}, {47, 15, 7}, {40, 17, 8}, {20, 16, 5}}) {
         for (bool clockwise : {true, false}) {
-            SCOPED_TRACE(testing::Message() << w << "x" << h << " t" << t << (clockwise ? " Clock" : " AntiClock"));
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " t" << t << (clockwise ? " Clock" : " AntiClock"));
             const auto turn = [clockwise, t = t](Picture& p) {
                 clockwise ? rotateBorderClockwise(p, t) : rotateBorderAnticlockwise(p, t);
             };

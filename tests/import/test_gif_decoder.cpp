@@ -200,8 +200,9 @@ TEST(GifDecoder, FileCutInsideTheThirdFrameKeepsTwo) {
 // of n + 1 bits (of 12 bits for the sizes above 11, which no decoder reads); cut to `keep` bytes
 // when that is given.
 std::vector<uint8_t> gifWithCodeSize(int n, size_t keep = SIZE_MAX) {
-    std::vector<uint8_t> file = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255,
-                                 ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    uint8_t(n)};
+    // A 1 x 1 screen with the colour table red, black; then the frame's description and code size.
+    std::vector<uint8_t> file = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255};
+    file.insert(file.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0, uint8_t(n)});
     const int size = std::min(n, 11);
     uint64_t bits = 0;
     int count = 0;
@@ -228,11 +229,12 @@ TEST(GifDecoder, LzwCodeSizesOutsideTheFormatAreNamed) {
     for (int n : {0, 9, 10, 11, 12, 13, 255}) {
         SCOPED_TRACE(n);
         const GifLoad load = decodeGif(gifWithCodeSize(n));
-        EXPECT_EQ(load.error, "The GIF file is damaged in its first frame (an LZW code size of " + std::to_string(n) +
-                                  ", where GIF allows 2 to 8).");
+        EXPECT_EQ(load.error, "The GIF file is damaged in its first frame (an LZW code size of " +
+                                  std::to_string(n) + ", where GIF allows 2 to 8).");
     }
     // A file that ends before its code size still ends too early.
-    EXPECT_EQ(decodeGif(gifWithCodeSize(9, 29)).error, "The GIF file is damaged in its first frame (the file ends too early).");
+    EXPECT_EQ(decodeGif(gifWithCodeSize(9, 29)).error,
+              "The GIF file is damaged in its first frame (the file ends too early).");
 }
 
 TEST(GifDecoder, KeepsAtMost65535Frames) {

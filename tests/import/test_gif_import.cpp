@@ -159,9 +159,11 @@ TEST(GifImport, RunningOutOfMemoryEndsTheBatchAndCountsWhatWasKept) {
         test::fillShow(s, {2, 2, 5}, 3);
         const std::vector<int> ids = test::frameIds(s);
         FrameBatch batch = FrameBatch::append(s);
-        const ImportOutcome o = writeGifFrames(gif, batch, s.geometry, MixFilter::Linear, {{}, starveAtSecond()});
+        const ImportOutcome o =
+            writeGifFrames(gif, batch, s.geometry, MixFilter::Linear, {{}, starveAtSecond()});
         // Appended frames are committed only at the end: none was kept.
-        EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended), "Only 0 of 4 frames were added: there is not enough memory.");
+        EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended),
+                  "Only 0 of 4 frames were added: there is not enough memory.");
         EXPECT_EQ(test::frameIds(s), ids);
     }
     {
@@ -171,7 +173,8 @@ TEST(GifImport, RunningOutOfMemoryEndsTheBatchAndCountsWhatWasKept) {
         const ImportOutcome o =
             mixGifIntoRange(gif, s, 1, 5, 20, MixFilter::Linear, nullptr, {{}, starveAtSecond()});
         // Frames changed in place stay changed.
-        EXPECT_EQ(importOutcomeText(o, ImportTarget::Changed), "Only 2 of 5 frames were changed: there is not enough memory.");
+        EXPECT_EQ(importOutcomeText(o, ImportTarget::Changed),
+                  "Only 2 of 5 frames were changed: there is not enough memory.");
         EXPECT_EQ(pixelOf(s, 1, 0, 0), kA);
         EXPECT_EQ(pixelOf(s, 2, 0, 0), kB);
         EXPECT_EQ(test::frameIds(s)[3], ids[3]);

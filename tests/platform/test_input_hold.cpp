@@ -56,7 +56,8 @@ TEST(InputHold, HeldWindowsTakeNoInputButEscStopsAndAMessageOpenedMeanwhileIsAns
             });
             // A message the answer missed is closed after a while, so the test cannot hang.
             QTimer::singleShot(1000, &box, [&box] { box.done(QMessageBox::Cancel); });
-            EXPECT_EQ(box.exec(), QMessageBox::Ok) << (byKey ? "Enter" : "a click on OK") << " did not answer it";
+            EXPECT_EQ(box.exec(), QMessageBox::Ok)
+                << (byKey ? "Enter" : "a click on OK") << " did not answer it";
         }
         EXPECT_EQ(escapes, 1);
     }

@@ -29,8 +29,9 @@ const QRect kScreen(0, 0, 1366, 768);
 bool onLaptopScreen() {
     if (!QCoreApplication::instance()) {
         const std::string config = testing::TempDir() + "screen-1366x768.json";
-        std::ofstream(config) << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        std::ofstream(config)
+            << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
     }
     test::qtApp();
@@ -82,8 +83,8 @@ TEST(DialogPlacement, ImportDialogsOpenWholeAtTheScreensCentreEachTime) {
             SCOPED_TRACE(testing::Message() << g.width << " x " << g.height);
             useSign(program, g);
             const QRect placed = openAndCancel(launcher);
-            EXPECT_TRUE(kScreen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
-                                                  << placed.height();
+            EXPECT_TRUE(kScreen.contains(placed))
+                << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
             EXPECT_LE((placed.center() - kScreen.center()).manhattanLength(), 2);
         }
     }
@@ -100,9 +101,10 @@ TEST(DialogPlacement, EveryDialogOfTheProgramOpensInsideTheScreen) {
             if (!dlg || dlg->isVisible()) continue;
             dlg->show();
             const QRect f = settledFrame(*dlg);
-            EXPECT_TRUE(kScreen.contains(f)) << dlg->metaObject()->className() << " \"" << dlg->windowTitle().toStdString()
-                                             << "\" for " << g.width << " x " << g.height << ": " << f.x() << ","
-                                             << f.y() << " " << f.width() << "x" << f.height();
+            EXPECT_TRUE(kScreen.contains(f))
+                << dlg->metaObject()->className() << " \"" << dlg->windowTitle().toStdString() << "\" for "
+                << g.width << " x " << g.height << ": " << f.x() << "," << f.y() << " " << f.width() << "x"
+                << f.height();
             dlg->hide();
         }
     }
@@ -121,9 +123,17 @@ TEST(DialogPlacement, ADialogPartlyOffTheScreenIsMovedOnToIt) {
         std::function<QPoint(QSize)> want;
     };
     const Case cases[] = {
-        {"past the bottom right", {1200, 700}, {300, 200}, {}, [&](QSize f) { return QPoint(right - f.width(), bottom - f.height()); }},
+        {"past the bottom right",
+         {1200, 700},
+         {300, 200},
+         {},
+         [&](QSize f) { return QPoint(right - f.width(), bottom - f.height()); }},
         {"above and left", {-50, -40}, {300, 200}, {}, [](QSize) { return QPoint(0, 0); }},
-        {"grows past the right edge", {1000, 100}, {300, 200}, {500, 300}, [&](QSize f) { return QPoint(right - f.width(), 100); }},
+        {"grows past the right edge",
+         {1000, 100},
+         {300, 200},
+         {500, 300},
+         [&](QSize f) { return QPoint(right - f.width(), 100); }},
         {"larger than the screen", {100, 100}, {1500, 900}, {}, [](QSize) { return QPoint(0, 0); }},
     };
     for (const Case& c : cases) {

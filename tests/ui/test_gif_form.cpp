@@ -138,7 +138,8 @@ TEST(GifForm, ThePlayerKeepsItsStateBetweenShowings) {
     d.dlg.show();
     d.load("xc:red xc:lime xc:blue");
     GifAnimator* a = d.dlg.animator();
-    test::expectPlayerKeepsItsStateBetweenShowings(d.dlg, [a] { return a->animate(); }, [a] { return a->frameIndex(); });
+    test::expectPlayerKeepsItsStateBetweenShowings(
+        d.dlg, [a] { return a->animate(); }, [a] { return a->frameIndex(); });
 }
 
 TEST(GifForm, NothingLoadedOrUnreadableFile) {

@@ -16,9 +16,9 @@
 
 #include "effects/forms/LightEffectsTab.h"
 #include "effects/forms/SwatchPanel.h"
+#include "platform/qt/QtPrompts.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
-#include "platform/qt/QtPrompts.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
@@ -219,7 +219,8 @@ TEST(LightTabWindow, WarningAfterAPartialAutoRunTakesInputAndSaysWhatWasKept) {
         QTest::mouseClick(t.tab->findChild<QRadioButton*>("ALFunc1"), Qt::LeftButton);
         t.tab->findChild<QSpinBox*>("ALStep")->setValue(64);
         const Answered a = applyAndAnswer(t.tab->findChild<QPushButton*>("AutoApply"), answer);
-        EXPECT_EQ(a.text.toStdString(), "Only 2 of 4 frames were added: the show would pass its 256 MB capacity.");
+        EXPECT_EQ(a.text.toStdString(),
+                  "Only 2 of 4 frames were added: the show would pass its 256 MB capacity.");
         EXPECT_TRUE(a.closedByUser) << "the box did not take the answer";
         EXPECT_EQ(t.frames(), 3u);
         EXPECT_FALSE(t.tab->busy());

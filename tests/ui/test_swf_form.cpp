@@ -187,7 +187,8 @@ TEST(SwfForm, ThePlayerKeepsItsStateBetweenShowings) {
     d.dlg.show();
     d.load(colourMovie({kMovieRed, kMovieGreen, kMovieBlue}));
     FlashView* v = d.dlg.sFP();
-    test::expectPlayerKeepsItsStateBetweenShowings(d.dlg, [v] { return v->isPlaying(); }, [v] { return v->currentFrame(); });
+    test::expectPlayerKeepsItsStateBetweenShowings(
+        d.dlg, [v] { return v->isPlaying(); }, [v] { return v->currentFrame(); });
 }
 
 TEST(SwfForm, NewMovieApplyAppendsEveryFrameTintedAndCloses) {

@@ -48,8 +48,8 @@ bool InputHold::answerable(const QWidget* window) const {
 
 bool InputHold::eventFilter(QObject* watched, QEvent* event) {
     if (!isInput(event->type()) || answerable(windowOf(watched))) return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_)
-        onEscape_();
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (escape && onEscape_) onEscape_();
     return true;
 }
 
