@@ -753,8 +753,10 @@ AutoEffectResult runAutoEffect(const AutoRun& run, int width, int height, std::s
     return result;
 }
 
-AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show) {
-    if (sink.full() && r.error.empty()) r.error = growthRefusedText(uint64_t(show.image.frameCount()) + 1);
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show,
+                                uint64_t wanted) {
+    if (sink.full() && r.error.empty())
+        r.error = framesKeptText(sink.written(), wanted, uint64_t(show.image.frameCount()) + 1);
     return r;
 }
 
@@ -773,7 +775,7 @@ AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
     sink.finish();
-    return withGrowthText(std::move(r), sink, show);
+    return withGrowthText(std::move(r), sink, show, uint64_t(std::max(0, run.frames)));
 }
 
 }  // namespace ledshow

@@ -112,9 +112,10 @@ AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::sp
 AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette);
 
-// The message of a run that stopped because the show could not grow (the error left as it was
-// otherwise).
-AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show);
+// The message of a run of `wanted` frames that stopped because the show could not grow: how many
+// were kept, or that nothing was changed (the error left as it was otherwise).
+AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show,
+                                uint64_t wanted);
 
 // ---- the equalizer ----
 

@@ -92,6 +92,11 @@ int ringThickness(int t, int width, int height) {
     return std::clamp(t, 1, most);
 }
 
+int turningThickness(int t, int width, int height) {
+    const int most = std::max(1, (std::min(width, height) - 1) / 2);
+    return std::clamp(t, 1, most);
+}
+
 void drawSimpleBorder(Picture& ring, int t, PenStyle style, TColor pen, TColor brush) {
     clear(ring);
     const int w = ring.width, h = ring.height;
@@ -175,7 +180,7 @@ void drawPatternBorder(Picture& ring, const Picture& tile, int b, int rowOffset,
 
 void rotateBorderClockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
-    t = ringThickness(t, w, h);
+    t = turningThickness(t, w, h);
     if (w <= 0 || h <= 0) return;
     const int across = w - 2 * t - 1, down = h - 2 * t - 1;  // cells that move along each edge
     for (int r = 0; r < t; ++r) {
@@ -196,7 +201,7 @@ void rotateBorderClockwise(Picture& ring, int t) {
 
 void rotateBorderAnticlockwise(Picture& ring, int t) {
     const int w = ring.width, h = ring.height;
-    t = ringThickness(t, w, h);
+    t = turningThickness(t, w, h);
     if (w <= 0 || h <= 0) return;
     const int across = w - 2 * t - 1, down = h - 2 * t - 1;
     for (int r = 0; r < t; ++r) {

@@ -5,7 +5,10 @@
 //
 // Every ring operation reads and writes only cells of the sign (a read outside gives black) and
 // holds the ring to half the smaller side of the sign, so thick rings on small signs and strips
-// never reach past the pictures.
+// never reach past the pictures. A running ring (Clock, AntiClock) turns at most
+// (min(W, H) - 1) div 2 of its lines, so that each of its four edges keeps at least one cell: a
+// thicker ring has an empty edge, and what enters a corner square there is lost to the corner rule
+// within a few turns. The lines inside those stay where they were drawn.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -25,6 +28,8 @@ enum class BorderType { Fix, Flash, Clock, AntiClock };
 
 // The ring's thickness as drawn: t held to 1 .. max(1, min(W, H) div 2).
 int ringThickness(int t, int width, int height);
+// The lines of a ring t thick that turn: t held to 1 .. max(1, (min(W, H) - 1) div 2).
+int turningThickness(int t, int width, int height);
 
 // A simple outline t lines thick: every line carries the pen's dash pattern, the gaps in the brush
 // colour; the whole picture is cleared to black first.
@@ -42,7 +47,7 @@ void drawPatternBorder(Picture& ring, const Picture& tile, int b, int rowOffset,
 
 // Refills the four t x t corner squares from the edges that meet there.
 void fillBorderCorners(Picture& ring, int t);
-// One cell along the ring, every line of it, then the corners again.
+// One cell along the ring, every line of it that turns, then the corners again.
 void rotateBorderClockwise(Picture& ring, int t);
 void rotateBorderAnticlockwise(Picture& ring, int t);
 

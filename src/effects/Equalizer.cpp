@@ -123,7 +123,7 @@ AutoEffectResult applyEqualizer(const EqualizerRun& run, Show& show, const std::
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
     sink.finish();
-    return withGrowthText(std::move(r), sink, show);
+    return withGrowthText(std::move(r), sink, show, uint64_t(std::max(0, run.frames)) + 1);
 }
 
 }  // namespace ledshow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "output/FramePlayer.h"
@@ -267,9 +268,9 @@ std::string FrameBatch::fullReason() const {
     if (!full_) return {};
     if (!g_.valid()) return "there is no sign to write frames for.";
     const uint64_t frames = (show_ ? show_->image.frameCount() : 0) + uint64_t(written_) + 1;
-    if (frames > kMaxFrames)
-        return show_ ? "a show holds at most 65535 frames." : "a preview holds at most 65535 frames.";
-    return show_ ? "the show would pass its 256 MB capacity." : "the preview would pass its 256 MB capacity.";
+    if (show_) return growthLimitText(frames);
+    return frames > kMaxFrames ? "a preview holds at most 65535 frames."
+                               : "the preview would pass its 256 MB capacity.";
 }
 
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
@@ -280,6 +281,21 @@ std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
                                                                : " were written to the preview";
     if (o.cancelled) return "Stopped: " + counts + what + "; they are kept.";
     return "Only " + counts + what + ": " + o.fullReason;
+}
+
+void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<void()>& frames) {
+    try {
+        frames();
+    } catch (const std::bad_alloc&) {
+        o.cancelled = false;
+        o.fullReason = "there is not enough memory.";
+        if (batch) {
+            batch->abandon();
+            o.done = 0;
+        }
+        return;
+    }
+    if (batch) batch->finish();
 }
 
 }  // namespace ledshow

@@ -6,6 +6,7 @@
 // Also the mix of an imported picture over an existing frame, a frame drawn back into a picture,
 // and the batches that append imported frames to the show or write them as a preview.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -72,6 +73,9 @@ public:
     bool full() const { return full_; }
     bool isPreview() const { return output_ != nullptr; }
     void finish();
+    // Ends the batch without committing anything: appended frames stay out of the show and a
+    // preview keeps none.
+    void abandon() { finished_ = true; }
     // Why the batch stopped, for the message to the user.
     std::string fullReason() const;
 
@@ -96,5 +100,11 @@ struct ImportOutcome {
 // Where the frames went: added to the show, changed in place, or written into the preview.
 enum class ImportTarget { Appended, Changed, Preview };
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target);
+
+// Runs an import's frame loop, which counts its frames into `o`, then finishes the batch (if the
+// import has one). When memory runs out part-way the import ends at that frame: frames changed in
+// place stay changed, the batch's frames are dropped with it, and `o` says how many of how many
+// frames were kept and why.
+void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<void()>& frames);
 
 }  // namespace ledshow

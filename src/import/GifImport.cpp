@@ -22,24 +22,25 @@ ImportOutcome writeGifFrames(GifAnimation& gif, FrameBatch& batch, const SignGeo
     o.total = static_cast<uint32_t>(gif.frameCount());
     const PixelOptions options{.toneCurve = filter == MixFilter::NonLinear};
     const bool signSized = gif.width() == g.width && gif.height() == g.height;
-    for (size_t k = 0; k < gif.frameCount(); ++k) {
-        const std::span<uint8_t> record = batch.next();
-        if (record.empty()) {
-            o.fullReason = batch.fullReason();
-            break;
+    runImportFrames(o, &batch, [&] {
+        for (size_t k = 0; k < gif.frameCount(); ++k) {
+            const std::span<uint8_t> record = batch.next();
+            if (record.empty()) {
+                o.fullReason = batch.fullReason();
+                break;
+            }
+            // A screen of the sign's size goes straight from the composed screen into the record.
+            if (signSized)
+                writeFramePixels(gif.composed(k), g, options, record);
+            else
+                writeFramePixels(stretchPicture(gif.composed(k), g.width, g.height), g, options, record);
+            ++o.done;
+            if (k + 1 < gif.frameCount() && stopAsked(control)) {
+                o.cancelled = true;
+                break;
+            }
         }
-        // A screen of the sign's size goes straight from the composed screen into the record.
-        if (signSized)
-            writeFramePixels(gif.composed(k), g, options, record);
-        else
-            writeFramePixels(stretchPicture(gif.composed(k), g.width, g.height), g, options, record);
-        ++o.done;
-        if (k + 1 < gif.frameCount() && stopAsked(control)) {
-            o.cancelled = true;
-            break;
-        }
-    }
-    batch.finish();
+    });
     return o;
 }
 
@@ -62,23 +63,25 @@ ImportOutcome mixGifIntoRange(GifAnimation& gif, Show& show, int first, int last
         if (preview) preview->finish();
         return o;
     }
-    for (int i = first; i <= last; ++i) {
-        std::span<uint8_t> record = preview ? preview->next() : show.image.framePixels(static_cast<uint32_t>(i), g);
-        if (record.empty()) {
-            o.fullReason = preview->fullReason();
-            break;
+    runImportFrames(o, preview, [&] {
+        for (int i = first; i <= last; ++i) {
+            std::span<uint8_t> record =
+                preview ? preview->next() : show.image.framePixels(static_cast<uint32_t>(i), g);
+            if (record.empty()) {
+                o.fullReason = preview->fullReason();
+                break;
+            }
+            Picture work = frameToBitmap(show.image, g, static_cast<uint32_t>(i));
+            mixGifFrame(gif, static_cast<size_t>(i - first), work, m, filter);
+            writeFramePixels(work, g, {}, record);
+            ++o.done;
+            if (control.progress) control.progress(rangeProgress(i, first, last));
+            if (i < last && stopAsked(control)) {
+                o.cancelled = true;
+                break;
+            }
         }
-        Picture work = frameToBitmap(show.image, g, static_cast<uint32_t>(i));
-        mixGifFrame(gif, static_cast<size_t>(i - first), work, m, filter);
-        writeFramePixels(work, g, {}, record);
-        ++o.done;
-        if (control.progress) control.progress(rangeProgress(i, first, last));
-        if (i < last && stopAsked(control)) {
-            o.cancelled = true;
-            break;
-        }
-    }
-    if (preview) preview->finish();
+    });
     return o;
 }
 

@@ -77,22 +77,23 @@ ImportOutcome appendSwfFrames(MovieFrames& movie, FrameBatch& batch, const SignG
     const int frames = std::max(movie.frameCount(), 0);
     out.total = static_cast<uint32_t>(frames);
     const PixelOptions options{.toneCurve = o.filter == MixFilter::NonLinear, .tint = o.tint, .sampleScale = o.scale};
-    for (int k = 0; k < frames; ++k) {
-        const std::span<uint8_t> record = batch.next();
-        if (record.empty()) {
-            out.fullReason = batch.fullReason();
-            break;
+    runImportFrames(out, &batch, [&] {
+        for (int k = 0; k < frames; ++k) {
+            const std::span<uint8_t> record = batch.next();
+            if (record.empty()) {
+                out.fullReason = batch.fullReason();
+                break;
+            }
+            report(control, newMovieProgress(k, frames));
+            movie.gotoFrame(k);
+            writeFramePixels(movie.snapshot(), g, options, record);
+            ++out.done;
+            if (k + 1 < frames && stopAsked(control)) {
+                out.cancelled = true;
+                break;
+            }
         }
-        report(control, newMovieProgress(k, frames));
-        movie.gotoFrame(k);
-        writeFramePixels(movie.snapshot(), g, options, record);
-        ++out.done;
-        if (k + 1 < frames && stopAsked(control)) {
-            out.cancelled = true;
-            break;
-        }
-    }
-    batch.finish();
+    });
     return out;
 }
 
@@ -111,32 +112,33 @@ ImportOutcome composeSwfIntoRange(MovieFrames& movie, Show& show, SwfLoadType ty
                                            : static_cast<int>(std::clamp<int64_t>(last, first, lastFrame));
     out.total = static_cast<uint32_t>(last - first + 1);
     const PixelOptions writeBack{.tint = o.tint};
-    for (int i = first; i <= last; ++i) {
-        const std::span<uint8_t> record =
-            preview ? preview->next() : show.image.framePixels(static_cast<uint32_t>(i), g);
-        if (record.empty()) {
-            out.fullReason = preview ? preview->fullReason() : "the frame is outside the show.";
-            break;
+    runImportFrames(out, preview, [&] {
+        for (int i = first; i <= last; ++i) {
+            const std::span<uint8_t> record =
+                preview ? preview->next() : show.image.framePixels(static_cast<uint32_t>(i), g);
+            if (record.empty()) {
+                out.fullReason = preview ? preview->fullReason() : "the frame is outside the show.";
+                break;
+            }
+            Picture work = frameToBitmap(show.image, g, static_cast<uint32_t>(i));
+            const int k = type == SwfLoadType::Foreground ? i - first : (i - first) % frames;
+            movie.gotoFrame(k);
+            Picture snapshot = movie.snapshot();
+            switch (type) {
+                case SwfLoadType::Foreground: overlaySwfFrame(snapshot, o.scale, work); break;
+                case SwfLoadType::Background: underlaySwfFrame(snapshot, o.scale, work); break;
+                case SwfLoadType::Mix: mixSwfFrame(snapshot, o.scale, work, o.mixRate, o.filter); break;
+                case SwfLoadType::NewMovie: break;
+            }
+            writeFramePixels(work, g, writeBack, record);
+            ++out.done;
+            report(control, rangeProgress(i, first, last));
+            if (i < last && stopAsked(control)) {
+                out.cancelled = true;
+                break;
+            }
         }
-        Picture work = frameToBitmap(show.image, g, static_cast<uint32_t>(i));
-        const int k = type == SwfLoadType::Foreground ? i - first : (i - first) % frames;
-        movie.gotoFrame(k);
-        Picture snapshot = movie.snapshot();
-        switch (type) {
-            case SwfLoadType::Foreground: overlaySwfFrame(snapshot, o.scale, work); break;
-            case SwfLoadType::Background: underlaySwfFrame(snapshot, o.scale, work); break;
-            case SwfLoadType::Mix: mixSwfFrame(snapshot, o.scale, work, o.mixRate, o.filter); break;
-            case SwfLoadType::NewMovie: break;
-        }
-        writeFramePixels(work, g, writeBack, record);
-        ++out.done;
-        report(control, rangeProgress(i, first, last));
-        if (i < last && stopAsked(control)) {
-            out.cancelled = true;
-            break;
-        }
-    }
-    if (preview) preview->finish();
+    });
     return out;
 }
 

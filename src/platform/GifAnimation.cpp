@@ -14,13 +14,16 @@ namespace {
 struct Reader {
     std::span<const uint8_t> data;
     size_t pos = 0;
+    bool ranShort = false;  // a read asked for more than the file had left
 };
 
 int readBytes(GifFileType* gif, GifByteType* out, int n) {
     auto* r = static_cast<Reader*>(gif->UserData);
-    const size_t k = std::min<size_t>(n < 0 ? 0 : static_cast<size_t>(n), r->data.size() - r->pos);
+    const size_t want = n < 0 ? 0 : static_cast<size_t>(n);
+    const size_t k = std::min(want, r->data.size() - r->pos);
     if (k) std::memcpy(out, r->data.data() + r->pos, k);
     r->pos += k;
+    if (k < want) r->ranShort = true;
     return static_cast<int>(k);
 }
 
@@ -49,6 +52,14 @@ std::string reasonOf(int code) {
     }
     const char* s = GifErrorString(code);
     return s ? s : "an unknown error";
+}
+
+// A frame's pixels are colour indices of at most 8 bits, so its LZW minimum code size is at most 8
+// (at least 2 in the format, though a 1 is still decoded).
+constexpr int kMaxLzwCodeSize = 8;
+
+std::string badCodeSizeText(int size) {
+    return "an LZW code size of " + std::to_string(size) + ", where GIF allows 2 to 8";
 }
 
 std::vector<TColor> colorsOf(const ColorMapObject* map) {
@@ -125,7 +136,7 @@ private:
 
     bool readImage() {
         if (frames.size() >= kMaxGifFrames) return fail("more than 65535 frames");
-        if (DGifGetImageDesc(gif_) != GIF_OK) return fail(reasonOf(gif_->Error));
+        if (DGifGetImageDesc(gif_) != GIF_OK) return fail(descriptionFailure());
         const GifImageDesc& d = gif_->Image;
         const int64_t fw = d.Width, fh = d.Height;
         if (fw < 0 || fh < 0 || fw * fh > kMaxGifPixels) return fail("a frame of more than 16 million pixels");
@@ -183,6 +194,16 @@ private:
         return true;
     }
 
+    // giflib reads the frame's LZW code size with its description: it words a size it will not
+    // decode as a failed read, and a file that ends before that byte with no reason at all. When
+    // the file did not run short, the byte it refused, the last one read, is that code size.
+    std::string descriptionFailure() const {
+        const auto* r = static_cast<const Reader*>(gif_->UserData);
+        if (r->ranShort) return reasonOf(D_GIF_ERR_EOF_TOO_SOON);
+        if (gif_->Error == D_GIF_ERR_READ_FAILED && r->pos > 0) return badCodeSizeText(r->data[r->pos - 1]);
+        return reasonOf(gif_->Error);
+    }
+
     // giflib appends a copy of every image description to its own list, growing it one entry at a
     // time; we keep our own frames, so its list is emptied after each description is read.
     void forgetSavedImages() {
@@ -215,7 +236,7 @@ private:
         int minSize = 0;
         GifByteType* block = nullptr;
         if (DGifGetCode(gif_, &minSize, &block) != GIF_OK) return fail(reasonOf(gif_->Error));
-        if (minSize < 1 || minSize > 11) return fail("a bad LZW code size");
+        if (minSize < 1 || minSize > kMaxLzwCodeSize) return fail(badCodeSizeText(minSize));
         const int clear = 1 << minSize, eoi = clear + 1;
         int size = minSize + 1, next = eoi + 1, prev = -1;
         for (int i = 0; i < clear; ++i) {

@@ -38,12 +38,23 @@ void ShowImage::resetToNewShow(const SignGeometry& g) {
     setSpeed(9);
 }
 
+std::string growthLimitText(uint64_t frames) {
+    return frames > kMaxFrames ? "a show holds at most 65535 frames."
+                               : "the show would pass its 256 MB capacity.";
+}
+
 std::string growthRefusedText(uint64_t frames) {
+    const std::string why = growthLimitText(frames);
     if (frames > kMaxFrames)
-        return "The show cannot grow to " + std::to_string(frames) +
-               " frames: a show holds at most 65535 frames. Nothing was changed.";
-    return "There is not enough memory for these frames: the show would pass its 256 MB capacity. "
-           "Nothing was changed.";
+        return "The show cannot grow to " + std::to_string(frames) + " frames: " + why +
+               " Nothing was changed.";
+    return "There is not enough memory for these frames: " + why + " Nothing was changed.";
+}
+
+std::string framesKeptText(uint64_t kept, uint64_t wanted, uint64_t frames) {
+    if (kept == 0) return growthRefusedText(frames);
+    return "Only " + std::to_string(kept) + " of " + std::to_string(wanted) +
+           " frames were added: " + growthLimitText(frames);
 }
 
 std::string memoryUseText(uint32_t usedSize) {

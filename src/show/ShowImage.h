@@ -48,8 +48,14 @@ public:
     void resetToNewShow(const SignGeometry& g);
 };
 
-// What the user is told when a show cannot grow.
+// What the user is told when a show cannot grow to `frames` frames and nothing was changed.
 std::string growthRefusedText(uint64_t frames);
+// Why a show cannot grow to `frames` frames: "a show holds at most 65535 frames." or "the show
+// would pass its 256 MB capacity."
+std::string growthLimitText(uint64_t frames);
+// After a run that stopped at that limit: "Only <kept> of <wanted> frames were added: " and why, or
+// growthRefusedText when none was kept.
+std::string framesKeptText(uint64_t kept, uint64_t wanted, uint64_t frames);
 
 // Memory-use text of the status bar: "<pct>% memory used (<kb>)KBytse".
 std::string memoryUseText(uint32_t usedSize);

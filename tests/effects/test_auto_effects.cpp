@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "effects/AutoEffects.h"
@@ -8,6 +9,7 @@
 #include "effects/Raster.h"
 #include "show/FrameOps.h"
 #include "show/PaletteSeeds.h"
+#include "support/ScriptedClock.h"
 #include "support/ShowFixtures.h"
 
 using namespace ledshow;
@@ -151,9 +153,51 @@ TEST(AutoEffects, ApplyAppendsMarksModifiedAndStopsAtTheGrowthGuard) {
     test::fillShow(tight, g, 1);
     r = applyAutoEffect({30, 5, 1, 0}, tight, cells, paletteOf(3));
     EXPECT_EQ(r.written, 2u);
-    EXPECT_EQ(r.error, growthRefusedText(4));
     EXPECT_EQ(tight.image.frameCount(), 3u);
     EXPECT_TRUE(tight.modified);
+}
+
+TEST(AutoEffects, ARunCutShortByTheShowSaysHowManyFramesItKept) {
+    const SignGeometry g{8, 6, 5};
+    const auto cells = sourceCells(8, 6);
+    struct Case {
+        const char* what;
+        uint32_t room;  // frames the show has room for after its one frame
+        std::function<AutoEffectResult(Show&)> run;
+        uint32_t kept;
+        std::string text;
+    };
+    EqualizerRun bars;
+    bars.frames = 10;  // 11 frames
+    const std::string capacity = "the show would pass its 256 MB capacity.";
+    const Case cases[] = {
+        {"effect, two fit", 2,
+         [&](Show& s) {
+             return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3));
+         },
+         2, "Only 2 of 5 frames were added: " + capacity},
+        {"equalizer, four fit", 4,
+         [&](Show& s) {
+             test::ScriptedRandom random;
+             return applyEqualizer(bars, s, paletteOf(3), random);
+         },
+         4, "Only 4 of 11 frames were added: " + capacity},
+        {"effect, none fits", 0,
+         [&](Show& s) {
+             return applyAutoEffect({30, 5, 1, 0}, s, cells, paletteOf(3));
+         },
+         0, growthRefusedText(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show show(ShowImage::recordOffset(1 + c.room, g) + kInsertTail);
+        test::fillShow(show, g, 1);
+        const AutoEffectResult r = c.run(show);
+        EXPECT_EQ(r.written, c.kept);
+        EXPECT_EQ(show.image.frameCount(), 1 + c.kept);
+        EXPECT_EQ(r.error, c.text);
+    }
+    EXPECT_NE(growthRefusedText(2).find("Nothing was changed."), std::string::npos);
 }
 
 TEST(AutoEffects, RefusalsLeaveNoFrames) {

@@ -179,6 +179,30 @@ TEST(Border, RotationProperties) {
     }
 }
 
+TEST(Border, ThickRingsTurnWithoutLosingTheirPattern) {
+    // Rings as thick as half the smaller side turn (min(W, H) - 1) div 2 lines, whose loops keep
+    // every cell, so the whole ring comes back after one loop, in either direction.
+    for (auto [w, h, t] : {std::tuple{48, 16, 8}, {16, 48, 8}, {47, 15, 7}, {40, 17, 8}, {20, 16, 5}}) {
+        for (bool clockwise : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << w << "x" << h << " t" << t << (clockwise ? " Clock" : " AntiClock"));
+            const auto turn = [clockwise, t = t](Picture& p) {
+                clockwise ? rotateBorderClockwise(p, t) : rotateBorderAnticlockwise(p, t);
+            };
+            Picture p = codedRing(w, h, t);
+            fillBorderCorners(p, t);
+            turn(p);  // the corners now follow the lines that turn
+            const Picture start = p;
+            const int turning = std::min(t, (std::min(w, h) - 1) / 2);
+            const size_t loop = lineCells(w, h, turning, 0).size();
+            for (size_t i = 0; i < loop; ++i) turn(p);
+            EXPECT_EQ(p.pixels, start.pixels);
+            const std::set<TColor> colours(start.pixels.begin(), start.pixels.end());
+            EXPECT_GT(colours.size(), size_t(2 * (w + h)));
+        }
+    }
+}
+
 TEST(Border, PatternWalkCountsColumnsClockwiseAndSkipsShortEdges) {
     // Tile column i holds colour i + 1 in every row of the band (rows 3..7 for b = 5).
     Picture tile(64, 12, kWhite);

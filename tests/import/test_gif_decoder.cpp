@@ -76,9 +76,9 @@ TEST(GifDecoder, ReferenceSuiteCases) {
         const auto frames = split(cfg.at("frames"));
         GifLoad load = decodeGif(test::readBytes(kSuite / cfg.at("input")));
         if (name == "max-codes") {
-            // Its LZW code size is 11, which giflib refuses (a pixel code must fit a byte): we say so.
+            // Its LZW code size is 11, which GIF does not allow (a pixel code must fit a byte): we say so.
             EXPECT_FALSE(load.ok());
-            EXPECT_NE(load.error, "");
+            EXPECT_NE(load.error.find("an LZW code size of 11"), std::string::npos) << load.error;
             continue;
         }
         if (name == "plain-text") {
@@ -194,6 +194,47 @@ TEST(GifDecoder, FileCutInsideTheThirdFrameKeepsTwo) {
     EXPECT_EQ(full.animation->frameCount(), 4u);
     EXPECT_EQ(full.warning, "");
     EXPECT_EQ(test::pictureDiff(load.animation->composed(1), full.animation->composed(1)), "");
+}
+
+// A 1 x 1 GIF whose one frame has the LZW minimum code size n and holds "clear, 0, end" in codes
+// of n + 1 bits (of 12 bits for the sizes above 11, which no decoder reads); cut to `keep` bytes
+// when that is given.
+std::vector<uint8_t> gifWithCodeSize(int n, size_t keep = SIZE_MAX) {
+    // A 1 x 1 screen with the colour table red, black; then the frame's description and code size.
+    std::vector<uint8_t> file = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255, 0, 0, 0, 0, 255};
+    file.insert(file.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0, uint8_t(n)});
+    const int size = std::min(n, 11);
+    uint64_t bits = 0;
+    int count = 0;
+    for (uint64_t code : {uint64_t(1) << size, uint64_t(0), (uint64_t(1) << size) + 1}) {
+        bits |= code << count;
+        count += size + 1;
+    }
+    std::vector<uint8_t> data;
+    for (; count > 0; count -= 8, bits >>= 8) data.push_back(uint8_t(bits));
+    file.push_back(uint8_t(data.size()));
+    file.insert(file.end(), data.begin(), data.end());
+    file.insert(file.end(), {0, ';'});
+    if (keep < file.size()) file.resize(keep);
+    return file;
+}
+
+TEST(GifDecoder, LzwCodeSizesOutsideTheFormatAreNamed) {
+    // The format's pixel codes fit a byte: a frame starts with a code size of 2 to 8.
+    for (int n = 2; n <= 8; ++n) {
+        GifLoad load = decodeGif(gifWithCodeSize(n));
+        ASSERT_TRUE(load.ok()) << n << ": " << load.error;
+        EXPECT_EQ(load.animation->composed(0).at(0, 0), makeColor(255, 0, 0)) << n;
+    }
+    for (int n : {0, 9, 10, 11, 12, 13, 255}) {
+        SCOPED_TRACE(n);
+        const GifLoad load = decodeGif(gifWithCodeSize(n));
+        EXPECT_EQ(load.error, "The GIF file is damaged in its first frame (an LZW code size of " +
+                                  std::to_string(n) + ", where GIF allows 2 to 8).");
+    }
+    // A file that ends before its code size still ends too early.
+    EXPECT_EQ(decodeGif(gifWithCodeSize(9, 29)).error,
+              "The GIF file is damaged in its first frame (the file ends too early).");
 }
 
 TEST(GifDecoder, KeepsAtMost65535Frames) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "import/GifImport.h"
@@ -141,4 +143,40 @@ TEST(GifImport, AppendStopsAtTheShowsLimit) {
     EXPECT_EQ(s.image.frameCount(), 5u);
     EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended), "Only 2 of 4 frames were added: the show would pass its 256 MB capacity.");
     EXPECT_EQ(pixelOf(s, 4, 0, 0), kB);
+}
+
+TEST(GifImport, RunningOutOfMemoryEndsTheBatchAndCountsWhatWasKept) {
+    // The memory runs out where the batch asks after its second frame.
+    const auto starveAtSecond = [] {
+        return std::function<bool()>([asked = 0]() mutable {
+            if (++asked == 2) throw std::bad_alloc();
+            return false;
+        });
+    };
+    GifAnimation gif = solidGif({kA, kB, kA, kB});
+    {
+        Show s(1 << 20);
+        test::fillShow(s, {2, 2, 5}, 3);
+        const std::vector<int> ids = test::frameIds(s);
+        FrameBatch batch = FrameBatch::append(s);
+        const ImportOutcome o =
+            writeGifFrames(gif, batch, s.geometry, MixFilter::Linear, {{}, starveAtSecond()});
+        // Appended frames are committed only at the end: none was kept.
+        EXPECT_EQ(importOutcomeText(o, ImportTarget::Appended),
+                  "Only 0 of 4 frames were added: there is not enough memory.");
+        EXPECT_EQ(test::frameIds(s), ids);
+    }
+    {
+        Show s(1 << 20);
+        test::fillShow(s, {2, 2, 5}, 6);
+        const std::vector<int> ids = test::frameIds(s);
+        const ImportOutcome o =
+            mixGifIntoRange(gif, s, 1, 5, 20, MixFilter::Linear, nullptr, {{}, starveAtSecond()});
+        // Frames changed in place stay changed.
+        EXPECT_EQ(importOutcomeText(o, ImportTarget::Changed),
+                  "Only 2 of 5 frames were changed: there is not enough memory.");
+        EXPECT_EQ(pixelOf(s, 1, 0, 0), kA);
+        EXPECT_EQ(pixelOf(s, 2, 0, 0), kB);
+        EXPECT_EQ(test::frameIds(s)[3], ids[3]);
+    }
 }

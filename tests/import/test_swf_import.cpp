@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "import/SwfImport.h"
@@ -22,6 +24,15 @@ struct PictureMovie : MovieFrames {
         visited.push_back(k);
     }
     Picture snapshot() override { return frames.at(static_cast<size_t>(shown)); }
+};
+
+// A movie whose snapshot of frame `starvedAt` finds no memory.
+struct StarvedMovie : PictureMovie {
+    int starvedAt = 0;
+    Picture snapshot() override {
+        if (shown == starvedAt) throw std::bad_alloc();
+        return PictureMovie::snapshot();
+    }
 };
 
 // T snapshots of w x h, frame k filled with a colour whose red byte is 100 + k.
@@ -250,6 +261,62 @@ TEST(SwfImport, ABatchStopsAtTheShowsLimitOrWhenCancelledAndKeepsItsFrames) {
         EXPECT_EQ(o.done, 2u);
         EXPECT_EQ(s.image.frameCount(), 3u);
         EXPECT_EQ(s.current(), 2);
+    }
+}
+
+TEST(SwfImport, RunningOutOfMemoryEndsTheBatchAndCountsWhatWasKept) {
+    const SignGeometry g{4, 2, 5};
+    const std::string noMemory = ": there is not enough memory.";
+    struct Case {
+        const char* what;
+        ImportTarget target;
+        // Runs the import on a show of six frames with a movie of five that starves at frame 2.
+        std::function<ImportOutcome(StarvedMovie&, Show&, ByteImage&)> run;
+        std::string text;
+        uint32_t frames;  // the show's frames after the run
+    };
+    const Case cases[] = {
+        {"New Movie", ImportTarget::Appended,
+         [&](StarvedMovie& m, Show& s, ByteImage&) {
+             FrameBatch batch = FrameBatch::append(s);
+             return appendSwfFrames(m, batch, g, {.scale = 2});
+         },
+         "Only 0 of 5 frames were added" + noMemory, 6},
+        {"New Movie, Demo", ImportTarget::Preview,
+         [&](StarvedMovie& m, Show&, ByteImage& out) {
+             FrameBatch batch = FrameBatch::preview(out, g, 9);
+             return appendSwfFrames(m, batch, g, {.scale = 2});
+         },
+         "Only 0 of 5 frames were written to the preview" + noMemory, 6},
+        {"Foreground", ImportTarget::Changed,
+         [&](StarvedMovie& m, Show& s, ByteImage&) {
+             return composeSwfIntoRange(m, s, SwfLoadType::Foreground, 1, 1, {.scale = 2}, nullptr);
+         },
+         "Only 2 of 5 frames were changed" + noMemory, 6},
+        {"ready effect", ImportTarget::Appended,
+         [&](StarvedMovie& m, Show& s, ByteImage&) { return importReadyEffect(m, s, 2); },
+         "Only 0 of 5 frames were added" + noMemory, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show s(1 << 20);
+        test::fillShow(s, g, 6);
+        const std::vector<int> ids = test::frameIds(s);
+        ByteImage out(1 << 20);
+        StarvedMovie movie;
+        static_cast<PictureMovie&>(movie) = numberedMovie(5, 8, 4);
+        movie.starvedAt = 2;
+        const ImportOutcome o = c.run(movie, s, out);
+        EXPECT_EQ(importOutcomeText(o, c.target), c.text);
+        EXPECT_EQ(s.image.frameCount(), c.frames);
+        if (c.target == ImportTarget::Changed) {
+            // Frames 1 and 2 took movie frames 0 and 1; frame 3 is as it was.
+            EXPECT_EQ(frameToBitmap(s.image, g, 2).at(0, 0), makeColor(101, 60, 200));
+            EXPECT_EQ(test::frameIds(s)[3], ids[3]);
+        } else {
+            EXPECT_EQ(test::frameIds(s), ids);
+        }
+        EXPECT_EQ(out.at(1), 0);  // a preview keeps no frame
     }
 }
 

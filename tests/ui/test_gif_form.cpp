@@ -22,6 +22,7 @@
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
 #include "show/forms/PictureBox.h"
@@ -130,6 +131,15 @@ TEST(GifForm, PlayerStepsWrapsAndFollowsTheSlider) {
     EXPECT_EQ(a->frameIndex(), 1);
     EXPECT_EQ(child<QSlider>(d.dlg, "Slider")->maximum(), 2);
     EXPECT_EQ(a->delayMs(0), 100);  // ImageMagick's default delay 0 plays as 100 ms
+}
+
+TEST(GifForm, ThePlayerKeepsItsStateBetweenShowings) {
+    GifDialog d;
+    d.dlg.show();
+    d.load("xc:red xc:lime xc:blue");
+    GifAnimator* a = d.dlg.animator();
+    test::expectPlayerKeepsItsStateBetweenShowings(
+        d.dlg, [a] { return a->animate(); }, [a] { return a->frameIndex(); });
 }
 
 TEST(GifForm, NothingLoadedOrUnreadableFile) {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 
 #include "effects/forms/LightEffectsTab.h"
 #include "effects/forms/SwatchPanel.h"
+#include "platform/qt/QtPrompts.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
 #include "support/QtApp.h"
@@ -24,15 +27,16 @@ using namespace ledshow;
 
 namespace {
 
-struct LightTabTest : ::testing::Test {
+template <class PromptLayer>
+struct LightTab {
     QApplication& app = test::qtApp();
-    SharedState state{4 << 20};
-    test::ScriptedPrompts prompts;
+    SharedState state;
+    PromptLayer prompts;
     MainForm w{state, prompts};
     ShowHooks hooks;
     LightEffectsTab* tab = new LightEffectsTab(w, prompts);
 
-    LightTabTest() {
+    explicit LightTab(size_t capacity = 4 << 20) : state(capacity) {
         hooks.colorModeApplied = [this] { w.applyColorModeControls(); };
         tab->useShowHooks(hooks);
     }
@@ -57,6 +61,8 @@ struct LightTabTest : ::testing::Test {
         QTest::keyClick(f ? f : static_cast<QWidget*>(&w), key, mods);
     }
 };
+
+struct LightTabTest : LightTab<test::ScriptedPrompts>, ::testing::Test {};
 
 }  // namespace
 
@@ -165,6 +171,61 @@ TEST_F(LightTabTest, AutoRunHoldsInputBackAndStopsOnEscape) {
     tab->autoApplyClick();
     EXPECT_EQ(frames(), 7u);
     EXPECT_EQ(state.show.current(), 5);
+}
+
+// A message box of the real prompt layer, answered by the user once it is up; what it said.
+struct Answered {
+    QString text;
+    bool closedByUser = false;
+};
+
+// Clicks Apply of "Auto Effeft : " and answers the box the run shows with `answer`. A box the
+// answer does not close is closed by the test after a while, so a failure cannot hang the run.
+Answered applyAndAnswer(QWidget* apply, const std::function<void(QMessageBox&)>& answer) {
+    Answered a;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !a.text.isEmpty()) return;
+        a.text = box->text();
+        answer(*box);
+        QTimer::singleShot(500, box, [box, &a] {
+            a.closedByUser = false;
+            box->done(QMessageBox::Cancel);
+        });
+        a.closedByUser = true;
+    });
+    poll.start(20);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    return a;
+}
+
+TEST(LightTabWindow, WarningAfterAPartialAutoRunTakesInputAndSaysWhatWasKept) {
+    const SignGeometry g{8, 6, 5};
+    // Room for the show's frame and two more; a fade with step 64 wants four.
+    const size_t capacity = ShowImage::recordOffset(3, g) + kInsertTail;
+    const std::pair<const char*, std::function<void(QMessageBox&)>> answers[] = {
+        {"OK clicked", [](QMessageBox& b) { QTest::mouseClick(b.button(QMessageBox::Ok), Qt::LeftButton); }},
+        {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"Esc", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+        {"Space", [](QMessageBox& b) { QTest::keyClick(b.button(QMessageBox::Ok), Qt::Key_Space); }},
+    };
+    for (const auto& [how, answer] : answers) {
+        SCOPED_TRACE(how);
+        LightTab<QtPrompts> t(capacity);
+        t.prompts.setParent(&t.w);
+        t.setUpSign(g.width, g.height, g.colorMode);
+        t.showTab(1);
+        QTest::mouseClick(t.tab->findChild<QRadioButton*>("ALFunc1"), Qt::LeftButton);
+        t.tab->findChild<QSpinBox*>("ALStep")->setValue(64);
+        const Answered a = applyAndAnswer(t.tab->findChild<QPushButton*>("AutoApply"), answer);
+        EXPECT_EQ(a.text.toStdString(),
+                  "Only 2 of 4 frames were added: the show would pass its 256 MB capacity.");
+        EXPECT_TRUE(a.closedByUser) << "the box did not take the answer";
+        EXPECT_EQ(t.frames(), 3u);
+        EXPECT_FALSE(t.tab->busy());
+        EXPECT_TRUE(t.w.timer1()->isActive());
+    }
 }
 
 TEST_F(LightTabTest, RefusedPressTellsTheUser) {

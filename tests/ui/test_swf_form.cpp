@@ -31,6 +31,7 @@
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
 
@@ -179,6 +180,15 @@ TEST(SwfForm, ThePlayerStepsAndWrapsOnTheMovie) {
     // The slider moves the movie only while the mouse holds it.
     child<QSlider>(d.dlg, "Slider")->setValue(1);
     EXPECT_EQ(v->currentFrame(), 0);
+}
+
+TEST(SwfForm, ThePlayerKeepsItsStateBetweenShowings) {
+    SwfDialog d;
+    d.dlg.show();
+    d.load(colourMovie({kMovieRed, kMovieGreen, kMovieBlue}));
+    FlashView* v = d.dlg.sFP();
+    test::expectPlayerKeepsItsStateBetweenShowings(
+        d.dlg, [v] { return v->isPlaying(); }, [v] { return v->currentFrame(); });
 }
 
 TEST(SwfForm, NewMovieApplyAppendsEveryFrameTintedAndCloses) {

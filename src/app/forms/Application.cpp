@@ -24,6 +24,7 @@
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/qt/ReturnKey.h"
+#include "platform/qt/ScreenPlacement.h"
 #include "message/forms/Demo16Form.h"
 #include "message/forms/MainForm16.h"
 #include "message/forms/ImageModeEditor32.h"
@@ -69,6 +70,7 @@ std::function<void()> rangeLauncher(MainForm& m, QDialog& dialog) {
 // The windows after the main one. Each window is created once below, in the fixed start-up order,
 // and connected to the main window's launchers right after it is created.
 struct Forms::Rest {
+    std::unique_ptr<ScreenKeeper> screenKeeper;
     std::unique_ptr<AudioEngine> audio;
     std::unique_ptr<LiveMode> live;
     std::unique_ptr<SoundActivityPanel> soundActivity;  // lives in the main window's tab page
@@ -120,6 +122,8 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     MainForm& m = *main_;
     prompts.setParent(&m);
     Rest& r = *rest_;
+    // Every dialog opens inside the screen and stays there when it grows.
+    r.screenKeeper = std::make_unique<ScreenKeeper>();
 
     // The main window's Sound Activity tab and live mode.
     r.audio = std::make_unique<AudioEngine>(clock);

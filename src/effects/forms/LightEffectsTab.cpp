@@ -23,6 +23,7 @@
 #include "effects/forms/FramePreview.h"
 #include "effects/forms/SwatchPanel.h"
 #include "platform/BusyGuard.h"
+#include "platform/qt/InputHold.h"
 #include "show/Color.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
@@ -89,25 +90,6 @@ QComboBox* gradientCombo(const QString& name, int item) {
     c->setCurrentIndex(item);
     c->setEnabled(false);
     return c;
-}
-
-bool isInput(QEvent::Type t) {
-    switch (t) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -417,13 +399,7 @@ bool LightEffectsTab::formKeyPress(QChar key) {
 }
 
 bool LightEffectsTab::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type t = event->type();
-    if (busy_ && isInput(t)) {
-        // An auto run is making frames: nothing may start, switch tabs or close meanwhile; Esc stops.
-        if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stopRun_ = true;
-        return true;
-    }
-    if (t != QEvent::KeyPress) return false;
+    if (event->type() != QEvent::KeyPress) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != &main_) return false;
     // The event passes every widget from the focused one up to the window: act on its first stop.
@@ -527,6 +503,8 @@ void LightEffectsTab::autoApplyClick() {
     if (busy_ || !state_.show.exists || !state_.geometry().valid()) return;
     const BusyGuard guard(busy_);
     stopRun_ = false;
+    // Nothing may start, switch tabs or close while the frames are made; Esc stops the run.
+    const InputHold hold([this] { stopRun_ = true; });
     main_.timer1()->stop();
     const uint64_t before = state_.show.image.frameCount();
     const auto frameDone = [this] {
@@ -548,7 +526,8 @@ void LightEffectsTab::autoApplyClick() {
     main_.syncFrameScroll();
     main_.selectFrame(state_.show.current(), false);
     main_.refresh(MainForm::RefreshStart::ClearThumbnails, true, true);
-    if (r.refused) prompts_.message(growthRefusedText(before + wanted), Buttons::Ok, Icon::Warning);
+    if (r.refused)
+        prompts_.message(framesKeptText(r.made, wanted, before + r.made + 1), Buttons::Ok, Icon::Warning);
 }
 
 }  // namespace ledshow

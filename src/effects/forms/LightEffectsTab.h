@@ -6,7 +6,8 @@
 // The keys A, D, W, S, F and B (either case) act while this tab is the current page of the main
 // window, from wherever the focus is in that window; they are never consumed. Before a sign exists
 // the tab is disabled and its keys do nothing. While an auto run makes its frames, every input to
-// the program is held back except Esc, which stops the run after the current frame.
+// the program is held back except Esc, which stops the run after the current frame; a message the
+// run shows takes its input as usual.
 #include <QObject>
 #include <QWidget>
 #include <array>

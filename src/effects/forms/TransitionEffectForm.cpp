@@ -157,14 +157,23 @@ TFEffect::TFEffect(SharedState& state, Prompts& prompts, QWidget* parent)
     npShow_ = new TransitionView;
     npShow_->setObjectName("NPShow");
     npShow_->setAccessibleName("Transition preview");
-    npShow_->setFixedSize(kNextWidth, kNextHeight);
+    // Full size where the screen has room for it; on a shorter screen it gives up height, down to
+    // half, and keeps the picture's shape, so the whole dialog stays on the screen.
+    npShow_->setMinimumSize(kNextWidth / 2, kNextHeight / 2);
+    npShow_->setMaximumSize(kNextWidth, kNextHeight);
+    npShow_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     npShow_->setStyle(kOpeningStyle);
     npShow_->setStep(2);
     npShow_->setDelay(kPreviewDelay);
     npShow_->setStretch(true);
     npShow_->setCenter(true);
     npShow_->setProportional(true);
-    col->addWidget(npShow_, 0, Qt::AlignHCenter);
+    // Centred: the gaps beside it take only the width it cannot use.
+    auto* nextRow = new QHBoxLayout;
+    nextRow->addStretch(1);
+    nextRow->addWidget(npShow_, 1000);
+    nextRow->addStretch(1);
+    col->addLayout(nextRow, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

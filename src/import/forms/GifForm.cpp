@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <new>
 
 #include "import/GifImport.h"
 #include "import/forms/GifAnimator.h"
@@ -138,16 +137,13 @@ void TFGif::sliderChange(int value) {
     slider_->setValue(image_->frameIndex());
 }
 
-void TFGif::showEvent(QShowEvent* e) {
+void TFGif::prepareShowing() {
     const SignGeometry& g = state_.geometry();
     const int lastFrame = std::clamp<int64_t>(std::min<int64_t>(state_.show.nav.max, int64_t(state_.show.image.frameCount()) - 1), 0, kMaxFrames);
     range_->prepare(state_.show.current(), lastFrame, g.width, g.height);
     newMovie_->setChecked(true);
     rgLoadTypeClick();
     tbMix_->setValue(10);
-    // The pictures take the sign's size: the dialog grows to hold them.
-    QDialog::showEvent(e);
-    placeAtCentre();
 }
 
 void TFGif::rgLoadTypeClick() {
@@ -214,13 +210,7 @@ bool TFGif::runBatch(bool preview) {
     control.progress = [this](int percent) {
         setStatus(QString::fromStdString(progressText(percent)));
     };
-    ImportOutcome outcome;
-    try {
-        outcome = runMode(preview, background, haveFrames, control);
-    } catch (const std::bad_alloc&) {
-        // The frames written so far stay out of the show: its header was not touched.
-        outcome.fullReason = "there is not enough memory.";
-    }
+    const ImportOutcome outcome = runMode(preview, background, haveFrames, control);
     setInputsEnabled(true);
     if (wasPlaying) image_->setAnimate(true);
     updatePlayerButtons();
@@ -250,7 +240,5 @@ ImportOutcome TFGif::runMode(bool preview, bool background, bool haveFrames, con
     }
     return outcome;
 }
-
-void TFGif::stopPlayer() { image_->setAnimate(false); }
 
 }  // namespace ledshow

@@ -46,9 +46,8 @@ public:
     FrameRangePicker* range() const { return range_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void prepareShowing() override;
     bool runBatch(bool preview) override;
-    void stopPlayer() override;
 
 private:
     void buildPlayer(QVBoxLayout* into);
@@ -74,8 +73,6 @@ private:
     QRadioButton* background_;
     GifAnimator* image_;
     QWidget* speedBar_;
-    PlayerBar player_;
-    PlayerControls controls_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;
     QSlider* slider_;

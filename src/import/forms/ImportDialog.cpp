@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "import/forms/ImportWidgets.h"
+#include "platform/qt/ScreenPlacement.h"
 
 namespace ledshow {
 
@@ -55,14 +55,22 @@ void ImportDialog::addStatusBar(QVBoxLayout* into) {
 void ImportDialog::setStatus(const QString& text) { statusPanel_->setText(text); }
 QString ImportDialog::statusText() const { return statusPanel_ ? statusPanel_->text() : QString(); }
 
-void ImportDialog::placeAtCentre() {
-    layout()->activate();
-    resize(size().expandedTo(sizeHint()));
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
+void ImportDialog::showEvent(QShowEvent* e) {
+    prepareShowing();
+    QDialog::showEvent(e);
+    // The pictures and the player take the sign's size: the dialog grows or shrinks to hold them.
+    centreOnScreen(*this);
+    if (resumePlayer_) {
+        resumePlayer_ = false;
+        controls_.play();
+        player_.refresh(controls_);
     }
+}
+
+void ImportDialog::hideEvent(QHideEvent* e) {
+    resumePlayer_ = controls_.playing && controls_.playing();
+    if (resumePlayer_) controls_.stop();
+    QDialog::hideEvent(e);
 }
 
 bool ImportDialog::pumpAndAskStop() {
@@ -106,15 +114,6 @@ void ImportDialog::closeEvent(QCloseEvent* e) {
         return;
     }
     QDialog::closeEvent(e);
-}
-
-}  // namespace ledshow
-
-namespace ledshow {
-
-void ImportDialog::hideEvent(QHideEvent* e) {
-    stopPlayer();
-    QDialog::hideEvent(e);
 }
 
 }  // namespace ledshow

@@ -1,13 +1,18 @@
 #pragma once
-// What the GIF and SWF import dialogs share: a fixed dialog placed at the desktop centre, the row
-// "Laod" ... "Demo", "Apply", "Cancel", a one-panel status bar, and the rules of a running batch:
-// one at a time, the window repainted and Cancel or Esc taken about 30 times a second, which stop
-// it after the current frame; the dialog does not close until it has ended.
+// What the GIF and SWF import dialogs share: a fixed dialog placed at the centre of the screen each
+// time it is shown (the screen's free area holds all of it), the row "Laod" ... "Demo", "Apply",
+// "Cancel", a one-panel status bar, the player's speed bar, and the rules of a running batch: one
+// at a time, the window repainted and Cancel or Esc taken about 30 times a second, which stop it
+// after the current frame; the dialog does not close until it has ended.
+//
+// The player keeps its state between showings: a playing player pauses while the dialog is hidden,
+// since nobody watches it then, and plays on when the dialog is shown again.
 #include <QDialog>
 #include <functional>
 #include <string>
 
 #include "import/FrameWriter.h"
+#include "import/forms/ImportWidgets.h"
 #include "platform/Prompts.h"
 
 class QLabel;
@@ -34,15 +39,13 @@ protected:
     // Runs the chosen mode into the show (Apply) or into the preview (Demo); false when nothing
     // could run.
     virtual bool runBatch(bool preview) = 0;
-    // The dialog's player stops when the dialog is hidden: nobody is left to watch it.
-    virtual void stopPlayer() = 0;
+    // What each showing sets up before the dialog is placed (its pictures take the sign's size).
+    virtual void prepareShowing() = 0;
 
     // "Laod" (named loadName), a gap, "Demo", "Apply", "Cancel"; all but "Laod" are connected.
     void addButtons(QVBoxLayout* into, const char* loadName);
     void addStatusBar(QVBoxLayout* into);
     void setStatus(const QString& text);
-    // Grows to the size the contents ask for and moves to the desktop centre.
-    void placeAtCentre();
     // Lets the window repaint about 30 times a second; true once Cancel or Esc was pressed.
     bool pumpAndAskStop();
     // A batch starts: no stop asked yet, the pump's clock reset.
@@ -52,6 +55,7 @@ protected:
 
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
     Prompts& prompts_;
@@ -60,10 +64,13 @@ protected:
     QPushButton* bDemo_ = nullptr;
     QPushButton* bApply_ = nullptr;
     QPushButton* bCancel_ = nullptr;
+    PlayerBar player_;
+    PlayerControls controls_;
 
 private:
     std::function<void()> showPreview_;
     bool stopAsked_ = false;
+    bool resumePlayer_ = false;
     qint64 lastPump_ = 0;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusPanel_ = nullptr;

@@ -45,6 +45,18 @@ void MoviePanelBox::layoutPanel() {
                     std::max(box.height(), y + p.height() + top_.wideEdge));
 }
 
+void MoviePanelBox::setPreferredSize(QSize size) {
+    preferred_ = size;
+    updateGeometry();
+}
+
+QSize MoviePanelBox::sizeHint() const { return preferred_.isValid() ? preferred_ : QScrollArea::sizeHint(); }
+
+QSize MoviePanelBox::minimumSizeHint() const {
+    // Enough to see a part of the movie and both scroll bars.
+    return sizeHint().boundedTo(QSize(200, 120));
+}
+
 void MoviePanelBox::resizeEvent(QResizeEvent* e) {
     QScrollArea::resizeEvent(e);
     layoutPanel();

@@ -24,6 +24,11 @@ public:
 
     // The view becomes viewSize; the panel viewSize + 2 * margin on each axis.
     void place(QSize viewSize, int margin, EdgeRule left, EdgeRule top);
+    // The size the box asks its dialog for. Where the dialog has less room on the screen the box
+    // takes less, down to a small least size, and the panel scrolls.
+    void setPreferredSize(QSize size);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QFrame* panel() const { return panel_; }
 
     // One edge by the rule.
@@ -39,6 +44,7 @@ private:
     QFrame* panel_;
     FlashView* view_;
     EdgeRule left_, top_;
+    QSize preferred_;
 };
 
 }  // namespace ledshow

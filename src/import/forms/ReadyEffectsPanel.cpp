@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <new>
 
 #include "import/SwfImport.h"
 #include "import/forms/FlashMovieFrames.h"
@@ -162,11 +161,7 @@ void ReadyEffectsPanel::sButton1Click() {
             pumpEventsThrottled(lastPump_);
             return false;
         };
-        try {
-            outcome = importReadyEffect(movie, state.show, state.flashPreviewScale, control);
-        } catch (const std::bad_alloc&) {
-            outcome.fullReason = "there is not enough memory.";
-        }
+        outcome = importReadyEffect(movie, state.show, state.flashPreviewScale, control);
         setEnabled(true);
     }
     if (outcome.done > 0) state.show.modified = true;

@@ -14,7 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <new>
 
 #include "import/forms/FlashMovieFrames.h"
 #include "import/forms/ImportWidgets.h"
@@ -163,8 +162,8 @@ void TFSwf::layoutPlayer() {
     sbPanel_->place(view, 10, {.wideEdge = 2, .alwaysWide = g.width > 384}, {.wideEdge = 2});
     const QSize panel = view + QSize(20, 20);
     const int frame = 2 * sbPanel_->frameWidth() + 8;
-    sbPanel_->setMinimumSize(std::min(panel.width(), kPlayerBoxMax.width()) + frame,
-                             std::min(panel.height(), kPlayerBoxMax.height()) + frame);
+    sbPanel_->setPreferredSize({std::min(panel.width(), kPlayerBoxMax.width()) + frame,
+                                std::min(panel.height(), kPlayerBoxMax.height()) + frame});
 }
 
 void TFSwf::updatePlayerButtons() { player_.refresh(controls_); }
@@ -198,7 +197,7 @@ bool TFSwf::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TFSwf::showEvent(QShowEvent* e) {
+void TFSwf::prepareShowing() {
     const SignGeometry& g = state_.geometry();
     const int lastFrame = std::clamp<int64_t>(
         std::min<int64_t>(state_.show.nav.max, int64_t(state_.show.image.frameCount()) - 1), 0, kMaxFrames);
@@ -207,9 +206,6 @@ void TFSwf::showEvent(QShowEvent* e) {
     rgLoadTypeClick();
     tbMix_->setValue(10);
     layoutPlayer();
-    // The pictures and the player take the sign's size: the dialog grows to hold them.
-    QDialog::showEvent(e);
-    placeAtCentre();
 }
 
 SwfLoadType TFSwf::loadType() const { return static_cast<SwfLoadType>(std::max(loadTypes_->checkedId(), 0)); }
@@ -303,13 +299,7 @@ bool TFSwf::runBatch(bool preview) {
     ImportControl control;
     control.stopRequested = [this] { return pumpAndAskStop(); };
     control.progress = [this](int percent) { setStatus(QString::fromStdString(progressText(percent))); };
-    ImportOutcome outcome;
-    try {
-        outcome = runMode(preview, control);
-    } catch (const std::bad_alloc&) {
-        // Appended frames written so far stay out of the show: its header was not touched.
-        outcome.fullReason = "there is not enough memory.";
-    }
+    const ImportOutcome outcome = runMode(preview, control);
     setInputsEnabled(true);
     if (wasPlaying && !(loadType() == SwfLoadType::NewMovie && !preview)) sFP_->play();
     updatePlayerButtons();
@@ -336,7 +326,5 @@ ImportOutcome TFSwf::runMode(bool preview, const ImportControl& control) {
     }
     return composeSwfIntoRange(movie, state_.show, type, range_->first(), range_->last(), options(), nullptr, control);
 }
-
-void TFSwf::stopPlayer() { sFP_->stop(); }
 
 }  // namespace ledshow

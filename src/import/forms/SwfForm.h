@@ -47,9 +47,8 @@ public:
     int sampleScale() const { return sampleScale_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void prepareShowing() override;
     bool runBatch(bool preview) override;
-    void stopPlayer() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,8 +71,6 @@ private:
 
     FlashView* sFP_;
     MoviePanelBox* sbPanel_;
-    PlayerBar player_;
-    PlayerControls controls_;
     QWidget* speedBar_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;

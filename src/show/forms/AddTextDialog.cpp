@@ -18,8 +18,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/ScreenPlacement.h"
 #include "show/Color.h"
 #include "show/TextStamp.h"
+#include "show/forms/PictureBox.h"
 
 namespace ledshow {
 namespace {
@@ -196,13 +198,11 @@ QWidget* TFAddText::buildFontAttributes() {
 QWidget* TFAddText::buildPreviewPanel() {
     auto* outer = new QWidget;
     auto* grid = new QGridLayout(outer);
-    previewPanel_ = new QWidget;
+    // A long strip sign scrolls in its box, so the dialog stays on the screen.
+    previewPanel_ = new PictureBox(QSize(640, 400), QSize(260, 140));
     previewPanel_->setObjectName("Panel1");
-    previewPanel_->setMinimumSize(260, 140);
-    auto* centre = new QGridLayout(previewPanel_);
-    image_ = new QLabel;
+    image_ = previewPanel_->image();
     image_->setObjectName("Image");
-    centre->addWidget(image_, 0, 0, Qt::AlignCenter);
     grid->addWidget(previewPanel_, 2, 2);
     struct Move {
         const char* name;
@@ -232,10 +232,10 @@ QWidget* TFAddText::buildPreviewPanel() {
 
 void TFAddText::showEvent(QShowEvent* e) {
     const auto [w, h] = target_.pictureSize();
-    image_->setFixedSize(std::max(w, 1), std::max(h, 1));
-    // The whole sign must be visible while the text is placed: grow the dialog around it.
-    previewPanel_->setMinimumSize(std::max(260, w + 20), std::max(140, h + 20));
-    if (layout()) layout()->activate();
+    // The whole sign is visible while the text is placed (a long strip scrolls): the dialog grows
+    // around it.
+    previewPanel_->setPictureSize(w, h);
+    settleLayout(*this);
     adjustSize();
     offsetX_ = offsetY_ = 0;
     // Drawn now, so OK without a change hands over this text at this sign's size.

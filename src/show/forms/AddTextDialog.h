@@ -19,6 +19,8 @@ class QListWidget;
 
 namespace ledshow {
 
+class PictureBox;
+
 // The font of a family, point size and style as the sign gets it: the pixel size of the points on
 // a 96-dpi screen and no smoothing, so every pixel is either text or background.
 QFont addTextFont(const QString& family, int points, const AddTextStyle& style);
@@ -71,7 +73,7 @@ private:
     QCheckBox* cbUnderline_;
     QCheckBox* cbStrikeout_;
     QLabel* sample_;
-    QWidget* previewPanel_;
+    PictureBox* previewPanel_;
     QLabel* image_;
     QLineEdit* edit_;
     QFont font_;
