@@ -201,6 +201,7 @@ QWidget* TFAddText::buildPreviewPanel() {
     // A long strip sign scrolls in its box, so the dialog stays on the screen.
     previewPanel_ = new PictureBox(QSize(640, 400), QSize(260, 140));
     previewPanel_->setObjectName("Panel1");
+    previewPanel_->setAccessibleName("Text preview");
     image_ = previewPanel_->image();
     image_->setObjectName("Image");
     grid->addWidget(previewPanel_, 2, 2);
