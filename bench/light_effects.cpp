@@ -1,8 +1,9 @@
 // The Light Effects tab on a 384 x 128 RGB sign.
 //
 // Every effect is pressed at the last frame and timed against "All ON" (a plain fill of the sign
-// through the same emit) in the same run: ratio_vs_all_on is the effect's time per frame over
-// All ON's. Auto fade with step 1 (256 frames) is inserted in the middle of a 200 MB show and timed
+// through the same emit) in the same run: ratio_vs_all_on is the effect's middle time per press
+// over All ON's (a press takes a tenth of a millisecond, so one pause of the machine in a sum of
+// presses would decide the figure). Auto fade with step 1 (256 frames) is inserted in the middle of a 200 MB show and timed
 // against one memmove of the show's tail plus 256 record fills: ratio_vs_memmove.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Median.h"
 #include "effects/LightEffects.h"
 #include "show/FrameOps.h"
 
@@ -47,7 +49,7 @@ struct Press {
 void BM_LightEffect(benchmark::State& state) {
     const int effect = static_cast<int>(state.range(0));
     Press p;
-    double effectSeconds = 0, allOnSeconds = 0;
+    std::vector<double> effectSeconds, allOnSeconds;
     for (auto _ : state) {
         auto t0 = Clock::now();
         pressLightEffect(*p.show, p.cells, p.lights, effect, 3);
@@ -59,12 +61,13 @@ void BM_LightEffect(benchmark::State& state) {
         p.undo();
         // Keep the picture varied for the next press.
         p.cells[size_t(kSign.width / 2) * kMapSide + 5] ^= 0x00102030;
-        effectSeconds += seconds(t0, t1);
-        allOnSeconds += seconds(t2, t3);
+        effectSeconds.push_back(seconds(t0, t1));
+        allOnSeconds.push_back(seconds(t2, t3));
     }
-    state.counters["ratio_vs_all_on"] = effectSeconds / allOnSeconds;
-    state.counters["effect_us"] = effectSeconds * 1e6 / state.iterations();
-    state.counters["all_on_us"] = allOnSeconds * 1e6 / state.iterations();
+    const double effectTime = bench::median(effectSeconds), allOnTime = bench::median(allOnSeconds);
+    state.counters["ratio_vs_all_on"] = effectTime / allOnTime;
+    state.counters["effect_us"] = effectTime * 1e6;
+    state.counters["all_on_us"] = allOnTime * 1e6;
 }
 BENCHMARK(BM_LightEffect)->DenseRange(0, kLightEffectCount - 1)->Iterations(200);
 
