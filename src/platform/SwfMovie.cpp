@@ -51,7 +51,6 @@ enum Tag : uint16_t {
     kDefineBitsJpeg4 = 90,
 };
 
-constexpr size_t kSavedEntriesCap = 1'000'000;  // display-list entries kept in saved states
 // A movie of 128 MB could pack some hundred million tiny records; these bound what they cost.
 constexpr size_t kMaxMovieEdges = 8'000'000;  // shape records, styles and glyphs
 constexpr size_t kMaxPlacements = 2'000'000;
@@ -166,9 +165,11 @@ void Timeline::step(int n) {
         if (op.hasClip) p.clipDepth = op.clipDepth;
     }
     current_ = n;
-    if (n % 16 == 0 && !saved_.count(n) && savedEntries_ + state_.size() <= kSavedEntriesCap) {
+    // A kept state costs its entries and one more for itself, so empty states count too.
+    const size_t cost = state_.size() + 1;
+    if (n % 16 == 0 && budget && !saved_.count(n) && budget->used + cost <= budget->cap) {
         saved_.emplace(n, state_);
-        savedEntries_ += state_.size();
+        budget->used += cost;
     }
 }
 
@@ -306,6 +307,7 @@ struct MovieParser {
                 const uint16_t id = in.u16();
                 in.u16();  // the frame count it claims
                 SpriteChar s;
+                s.timeline.budget = &movie.savedStates_;
                 if (!in.ok() || !tags(in, s.timeline, false)) return false;
                 dict.sprites.push_back(std::move(s));
                 return addCharacter(id, Character::Sprite, static_cast<uint32_t>(dict.sprites.size() - 1));
@@ -563,6 +565,7 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
         return r;
     }
     m->frameRate_ = rate / 256.0;
+    m->root_.budget = &m->savedStates_;
     MovieParser parser{*m, *m->dict_};
     // Without its End tag a body shorter than the header says is cut short, even where its frames
     // all came through. (Writers on a pipe leave a made-up length in the header.)
