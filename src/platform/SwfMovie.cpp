@@ -401,7 +401,7 @@ struct MovieParser {
         int w = 0, h = 0;
         // A bitmap whose header asks for more than we decode makes the tag damaged.
         if (bitmapSize(src, w, h) && (w < 0 || h < 0 || int64_t(w) * h > kMaxBitmapPixels)) return false;
-        dict.bitmaps.push_back({src, nullptr, false});
+        dict.bitmaps.push_back({src, false});
         return addCharacter(id, Character::Bitmap, static_cast<uint32_t>(dict.bitmaps.size() - 1));
     }
 
@@ -607,24 +607,17 @@ BitmapPtr SwfMovie::bitmap(uint16_t id) {
     const Character* c = dict_->find(id, current_);
     if (!c || c->kind != Character::Bitmap) return nullptr;
     BitmapChar& b = dict_->bitmaps[c->index];
-    if (b.decoded || b.failed) return b.decoded;
+    if (b.failed) return nullptr;
+    if (const BitmapPtr* kept = dict_->decoded.find(c->index)) return *kept;
     std::string error;
-    b.decoded = decodeBitmap(b.source, error);
-    if (!b.decoded) {
+    BitmapPtr decoded = decodeBitmap(b.source, error);
+    if (!decoded) {
         b.failed = true;
         return nullptr;
     }
-    // Keep the decoded bitmaps within their budget, dropping the ones used longest ago.
-    const size_t bytes = b.decoded->argb.size() * 4;
-    dict_->decodedBytes += bytes;
-    dict_->decodedOrder.push_back(c->index);
-    while (dict_->decodedBytes > kMaxBitmapBytes && dict_->decodedOrder.size() > 1) {
-        BitmapChar& old = dict_->bitmaps[dict_->decodedOrder.front()];
-        dict_->decodedOrder.pop_front();
-        dict_->decodedBytes -= old.decoded ? old.decoded->argb.size() * 4 : 0;
-        old.decoded.reset();
-    }
-    return b.decoded;
+    // The decoded bitmaps stay within their budget: the ones used longest ago are dropped.
+    dict_->decoded.insert(c->index, BitmapPtr(decoded), decoded->argb.size() * 4);
+    return decoded;
 }
 
 }  // namespace ledshow

@@ -65,5 +65,80 @@ TEST(SwfBudget, KeptDisplayListsOfAllTimelinesShareOneBudget) {
     EXPECT_GT(plain->savedStateEntries(), 300u);
 }
 
+// `count` frames, frame k showing its own 256 x 256 lossless bitmap in grey level 25 k over the
+// whole stage.
+Bytes bitmapPerFrame(int count) {
+    SwfWriter w(64, 32, 12);
+    for (int k = 0; k < count; ++k) {
+        const uint32_t grey = 25u * k;
+        w.defineBitsLossless(static_cast<uint16_t>(100 + k), 256, 256,
+                             std::vector<uint32_t>(256 * 256, 0xFF000000u | grey << 16 | grey << 8 | grey));
+        swf::Fill f;
+        f.kind = swf::FillKind::Bitmap;
+        f.bitmapId = static_cast<uint16_t>(100 + k);
+        f.matrix = swf::Matrix::scale(kTw * 64 / 256.0, kTw * 32 / 256.0);
+        ShapeBuilder s;
+        s.rect(0, 0, 64 * kTw, 32 * kTw, s.addFill(f));
+        w.defineShape(static_cast<uint16_t>(1 + k), s);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) w.removeObject2(1);
+        w.placeObject2(placeAt(1, static_cast<uint16_t>(1 + k)));
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+// `count` frames, frame k showing its own shape of `edges` tiny steps, in grey level 25 k, that
+// fills the left half of the stage.
+Bytes outlinePerFrame(int count, int edges) {
+    SwfWriter w(64, 32, 12);
+    for (int k = 0; k < count; ++k) {
+        const auto grey = static_cast<uint8_t>(25 * k);
+        ShapeBuilder s;
+        const int fill = s.addFill(solid(grey, grey, grey));
+        s.moveTo(0, 0, 0, fill);
+        // Down the left edge of the stage in steps, then round the half back to the start.
+        for (int i = 1; i <= edges; ++i) s.lineTo(i % 2, 32 * kTw * i / edges);
+        s.lineTo(32 * kTw, 32 * kTw).lineTo(32 * kTw, 0).lineTo(0, 0);
+        w.defineShape(static_cast<uint16_t>(1 + k), s);
+    }
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) w.removeObject2(1);
+        w.placeObject2(placeAt(1, static_cast<uint16_t>(1 + k)));
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+TEST(SwfBudget, RendererCachesStayWithinTheirBytes) {
+    test::qtApp();
+    constexpr size_t kBudget = 1 << 20;
+    struct Case {
+        const char* what;
+        Bytes movie;
+    } cases[] = {
+        // 256 KB each: four fit.
+        {"a bitmap per frame", bitmapPerFrame(10)},
+        // About 240 KB of outline each.
+        {"an outline per frame", outlinePerFrame(10, 10'000)},
+        // Each outline alone passes the budget: drawn, not kept.
+        {"outlines larger than the budget", outlinePerFrame(2, 50'000)},
+    };
+    for (const Case& c : cases) {
+        auto m = open(c.movie);
+        ASSERT_TRUE(m) << c.what;
+        SwfRenderer r(kBudget);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int f = 0; f < m->frameCount(); ++f) {
+                const Picture pic = renderAt(*m, f, r);
+                const uint32_t grey = 25u * f;
+                EXPECT_EQ(pic.at(10, 16), grey | grey << 8 | grey << 16) << c.what << ", frame " << f;
+                EXPECT_LE(r.cachedBytes(), 2 * kBudget) << c.what << ", frame " << f;  // two caches
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ledshow

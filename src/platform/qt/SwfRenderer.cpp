@@ -46,28 +46,32 @@ QTransform SwfRenderer::stageTransform(const SwfMovie& movie, QSize size, int zo
 }
 
 const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
-    auto it = outlineCache_.find(g.get());
-    if (it != outlineCache_.end()) return it->second;
-    if (outlineCache_.size() > 4096) outlineCache_.clear();
+    if (const Outlines* kept = outlineCache_.find(g.get())) return *kept;
     Outlines o;
     o.geometry = g;
+    size_t elements = 0;
     for (const auto& f : g->filled) {
         QPainterPath p = toPath(f.path);
         p.setFillRule(g->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
+        elements += p.elementCount();
         o.filled.push_back(std::move(p));
     }
-    for (const auto& s : g->stroked) o.stroked.push_back(toPath(s.path));
-    return outlineCache_.emplace(g.get(), std::move(o)).first->second;
+    for (const auto& s : g->stroked) {
+        o.stroked.push_back(toPath(s.path));
+        elements += o.stroked.back().elementCount();
+    }
+    const size_t bytes = elements * sizeof(QPainterPath::Element) + (o.filled.size() + o.stroked.size()) * 64;
+    if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
+    uncached_ = std::move(o);
+    return uncached_;
 }
 
 QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
-    auto it = imageCache_.find(b.get());
-    if (it != imageCache_.end()) return it->second.second;
-    if (imageCache_.size() > 256) imageCache_.clear();
-    // The bitmap stays alive in the cache entry, so the image can use its pixels in place.
+    if (const auto* kept = imageCache_.find(b.get())) return kept->second;
+    // The image uses the bitmap's pixels in place: the caller holds the bitmap while it paints.
     QImage img(reinterpret_cast<const uchar*>(b->argb.data()), b->width, b->height, b->width * 4,
                QImage::Format_ARGB32_Premultiplied);
-    imageCache_.emplace(b.get(), std::pair{b, img});
+    imageCache_.insert(b.get(), std::pair{b, img}, b->argb.size() * 4);
     return img;
 }
 

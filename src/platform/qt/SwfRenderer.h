@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QTransform>
-#include <unordered_map>
 
+#include "platform/ByteBudgetCache.h"
 #include "platform/Picture.h"
 #include "platform/SwfMovie.h"
 
@@ -14,18 +14,25 @@ namespace ledshow {
 
 class SwfRenderer {
 public:
+    // The outlines and the pictures kept between frames each hold at most this many bytes.
+    static constexpr size_t kCacheBytes = 64u * 1024 * 1024;
+    explicit SwfRenderer(size_t cacheBytes = kCacheBytes) : outlineCache_(cacheBytes), imageCache_(cacheBytes) {}
+
     // The current frame of `movie` at `size` pixels. The movie is not const: it decodes and caches.
     QImage render(SwfMovie& movie, QSize size, int zoomPercent = 100);
     // Stage twips to picture pixels.
     static QTransform stageTransform(const SwfMovie& movie, QSize size, int zoomPercent);
     // The picture's pixels as the show's colours (red in the low byte).
     static Picture toPicture(const QImage& image);
+    // What the outlines and the pictures kept between frames hold.
+    size_t cachedBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
 
 private:
     struct Outlines {
         swf::GeometryPtr geometry;  // held so the key stays valid
         std::vector<QPainterPath> filled, stroked;
     };
+    // Valid until the next call.
     const Outlines& outlines(const swf::GeometryPtr& g);
     QImage bitmapImage(const swf::BitmapPtr& b);
     void paintFrame(QImage& image, SwfMovie& movie, int zoomPercent);
@@ -35,8 +42,10 @@ private:
     void paintLines(QPainter& p, const swf::DrawItem& item, size_t from, size_t to);
     void reachUnderLaterFills(QPainter& p, const swf::DrawItem& item, size_t fill);
 
-    std::unordered_map<const swf::Geometry*, Outlines> outlineCache_;
-    std::unordered_map<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
+    ByteBudgetCache<const swf::Geometry*, Outlines> outlineCache_;
+    Outlines uncached_;  // outlines too large to keep, until the next call
+    // The picture uses the bitmap's pixels in place: the entry holds the bitmap alive.
+    ByteBudgetCache<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
 };
 
 }  // namespace ledshow
