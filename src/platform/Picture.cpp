@@ -206,11 +206,42 @@ struct JpegError {
 }
 void jpegQuiet(j_common_ptr, int) {}
 
+// A progressive picture may hold any number of scans, each a pass over its blocks, and libjpeg
+// reads them all: a few hundred kilobytes of repeated scans kept it busy for minutes. Encoders use
+// a few dozen at most, so the decode stops past a thousand scans, or once the scans together have
+// passed over as many blocks as a hundred passes over the largest picture we decode.
+constexpr int kMaxJpegScans = 1000;
+constexpr int64_t kMaxJpegScanBlocks = 100 * kMaxPicturePixels / 64;
+
+struct JpegScans {
+    jpeg_progress_mgr mgr;
+    int scan = 0;
+    int64_t blocks = 0;
+};
+
+// libjpeg calls this between rows and at each new scan.
+void jpegCountScans(j_common_ptr common) {
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* scans = reinterpret_cast<JpegScans*>(cinfo->progress);
+    if (cinfo->input_scan_number == scans->scan) return;
+    scans->scan = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        scans->blocks += int64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
+    if (scans->scan > kMaxJpegScans || scans->blocks > kMaxJpegScanBlocks) {
+        auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+        std::snprintf(e->message, sizeof e->message, "it holds too many scans for a picture of its size (more than %d)",
+                      scans->scan - 1);
+        std::longjmp(e->jump, 1);
+    }
+}
+
 // Nothing with a destructor lives in this frame: the output and the row buffer belong to the
 // caller, so a jump back from the library leaks nothing.
 bool runJpeg(std::span<const uint8_t> file, Picture& out, std::vector<uint8_t>& row, std::string& error) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    JpegScans scans{};
+    scans.mgr.progress_monitor = jpegCountScans;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.emit_message = jpegQuiet;
@@ -220,6 +251,7 @@ bool runJpeg(std::span<const uint8_t> file, Picture& out, std::vector<uint8_t>& 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &scans.mgr;
     jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;

@@ -11,6 +11,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/Picture.h"
+#include "support/CraftedPictures.h"
 
 using namespace ledshow;
 namespace fs = std::filesystem;
@@ -260,4 +261,31 @@ TEST_F(PictureFiles, DamagedPngIsRefused) {
         EXPECT_TRUE(r.picture.pixels.empty()) << i;
     }
     EXPECT_NE(decodePng(huge).error.find("too large"), std::string::npos) << decodePng(huge).error;
+}
+
+// Files made to cost far more than they show: refused with the reason, while their honest twins
+// decode.
+TEST(Picture, CostlyJpegIsRefused) {
+    using test::manyScanJpeg;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        const char* says;  // empty: decodes to mid grey
+    } cases[] = {
+        {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
+        {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
+        {"120 scans over 8192 x 8192 pixels", manyScanJpeg(8192, 8192, 119), "too many scans"},
+    };
+    for (const auto& c : cases) {
+        const PictureResult r = decodeJpeg(c.file);
+        if (*c.says) {
+            EXPECT_FALSE(r.ok()) << c.what;
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
+            EXPECT_TRUE(r.picture.pixels.empty()) << c.what;
+        } else {
+            ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+            EXPECT_EQ(r.picture.at(r.picture.width - 1, r.picture.height - 1), rgb(128, 128, 128))
+                << c.what;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/SwfBitmaps.h"
+#include "support/CraftedPictures.h"
 
 namespace ledshow::swf {
 namespace {
@@ -203,6 +204,32 @@ TEST(SwfBitmap, DamagedPicturesAreRefused) {
     std::string error;
     EXPECT_FALSE(decodeBitmap(huge, error));
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+// The picture layer's bounds hold inside movies too: too many JPEG scans.
+TEST(SwfBitmap, CostlyPicturesAreRefused) {
+    using test::manyScanJpeg;
+    const struct {
+        const char* what;
+        Bytes image;
+        const char* says;  // empty: decodes
+    } cases[] = {
+        {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
+        {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
+    };
+    for (const auto& c : cases) {
+        BitmapSource src;
+        src.image = c.image;
+        std::string error;
+        const BitmapPtr b = decodeBitmap(src, error);
+        if (*c.says) {
+            EXPECT_FALSE(b) << c.what;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        } else {
+            ASSERT_TRUE(b) << c.what << ": " << error;
+            EXPECT_EQ(b->argb.back() & 0xFFFFFF, 0x808080u) << c.what;
+        }
+    }
 }
 
 }  // namespace
