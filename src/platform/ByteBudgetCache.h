@@ -28,10 +28,7 @@ public:
     Value* insert(const Key& key, Value&& value, size_t bytes) {
         erase(key);
         if (bytes > budget_) return nullptr;
-        while (bytes_ + bytes > budget_ && !order_.empty()) {
-            const Key oldest = order_.front();
-            erase(oldest);
-        }
+        dropOldestUntil(budget_ - bytes);
         order_.push_back(key);
         Entry& e = entries_.try_emplace(key, Entry{std::move(value), bytes, std::prev(order_.end())}).first->second;
         bytes_ += bytes;
@@ -46,10 +43,24 @@ public:
         entries_.erase(it);
     }
 
+    // A new budget, met at once by dropping the entries used longest ago.
+    void setBudget(size_t budget) {
+        budget_ = budget;
+        dropOldestUntil(budget_);
+    }
+
     size_t bytes() const { return bytes_; }
+    size_t budget() const { return budget_; }
     size_t size() const { return entries_.size(); }
 
 private:
+    void dropOldestUntil(size_t bytes) {
+        while (bytes_ > bytes) {
+            const Key oldest = order_.front();
+            erase(oldest);
+        }
+    }
+
     struct Entry {
         Value value;
         size_t bytes;

@@ -12,12 +12,10 @@ namespace ledshow::swf {
 
 struct ShapeChar {
     ShapeData data;
-    GeometryPtr geometry;  // built on first use
 };
 
 struct MorphChar {
     MorphData data;
-    std::map<uint16_t, GeometryPtr> byRatio;  // a few recent ratios
 };
 
 struct SpriteChar {
@@ -30,7 +28,6 @@ struct ButtonChar {
 
 struct FontChar {
     std::vector<ShapeData> glyphs;
-    std::vector<GeometryPtr> geometry;
     double em = 1024;  // glyph units per text height (DefineFont3 draws at 20 units a pixel)
 };
 
@@ -81,6 +78,8 @@ struct SwfMovie::Dictionary {
     std::vector<std::unique_ptr<swf::VideoChar>> videos;
     std::span<const uint8_t> jpegTables;
     ByteBudgetCache<uint32_t, swf::BitmapPtr> decoded{swf::kMaxBitmapBytes};  // by index into bitmaps
+    // The outlines of shapes, morphs at a ratio and glyphs, by kind, index and ratio or glyph.
+    ByteBudgetCache<uint64_t, swf::GeometryPtr> geometries{swf::kMaxGeometryBytes};
 
     const swf::Character* find(uint16_t id, int frame) const {
         const auto it = byId.find(id);

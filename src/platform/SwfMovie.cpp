@@ -463,7 +463,6 @@ struct MovieParser {
             if (!countEdges(s)) return false;
             f.glyphs.push_back(std::move(s));
         }
-        f.geometry.resize(f.glyphs.size());
         return true;
     }
 
@@ -601,6 +600,13 @@ void SwfMovie::gotoFrame(int n) {
     if (n < 0 || n >= frameCount()) return;
     root_.at(n);
     current_ = n;
+}
+
+size_t SwfMovie::keptBytes() const { return dict_->decoded.bytes() + dict_->geometries.bytes(); }
+
+void SwfMovie::setKeptBudgets(size_t bitmapBytes, size_t geometryBytes) {
+    dict_->decoded.setBudget(bitmapBytes);
+    dict_->geometries.setBudget(geometryBytes);
 }
 
 BitmapPtr SwfMovie::bitmap(uint16_t id) {

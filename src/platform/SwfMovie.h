@@ -21,6 +21,7 @@ namespace swf {
 
 constexpr size_t kMaxInflatedBytes = 128u * 1024 * 1024;
 constexpr size_t kMaxBitmapBytes = 512u * 1024 * 1024;  // all decoded bitmaps together
+constexpr size_t kMaxGeometryBytes = 128u * 1024 * 1024;  // outlines kept beyond the frame drawn
 constexpr int kMaxNesting = 16;                           // sprites within sprites
 constexpr size_t kMaxCharacters = 65535;                  // definitions, and entries drawn per frame
 constexpr int kMaxFrames = 65535;
@@ -124,6 +125,10 @@ public:
     std::vector<swf::DrawItem> drawList();
     // A bitmap character as of the current frame, decoded on first use; null when missing.
     swf::BitmapPtr bitmap(uint16_t id);
+    // What the movie keeps between frames, decoded bitmaps and outlines, and their budgets (tests
+    // lower them).
+    size_t keptBytes() const;
+    void setKeptBudgets(size_t bitmapBytes, size_t geometryBytes);
     // The display-list entries that all timelines' kept states hold, and their cap (tests lower it).
     size_t savedStateEntries() const { return savedStates_.used; }
     void setSavedStateCap(size_t entries) { savedStates_.cap = entries; }

@@ -89,19 +89,24 @@ Bytes bitmapPerFrame(int count) {
     return w.finish(swfw::Compression::Zlib);
 }
 
+// A staircase of `steps` steps down the left edge of the box, closed round the box: a shape of
+// many records that still fills the box.
+ShapeBuilder staircase(int x, int y, int w, int h, int steps, const swf::Fill& fill) {
+    ShapeBuilder s;
+    const int f = s.addFill(fill);
+    s.moveTo(x, y, 0, f);
+    for (int i = 1; i <= steps; ++i) s.lineTo(x + i % 2, y + h * i / steps);
+    s.lineTo(x + w, y + h).lineTo(x + w, y).lineTo(x, y);
+    return s;
+}
+
 // `count` frames, frame k showing its own shape of `edges` tiny steps, in grey level 25 k, that
 // fills the left half of the stage.
 Bytes outlinePerFrame(int count, int edges) {
     SwfWriter w(64, 32, 12);
     for (int k = 0; k < count; ++k) {
         const auto grey = static_cast<uint8_t>(25 * k);
-        ShapeBuilder s;
-        const int fill = s.addFill(solid(grey, grey, grey));
-        s.moveTo(0, 0, 0, fill);
-        // Down the left edge of the stage in steps, then round the half back to the start.
-        for (int i = 1; i <= edges; ++i) s.lineTo(i % 2, 32 * kTw * i / edges);
-        s.lineTo(32 * kTw, 32 * kTw).lineTo(32 * kTw, 0).lineTo(0, 0);
-        w.defineShape(static_cast<uint16_t>(1 + k), s);
+        w.defineShape(static_cast<uint16_t>(1 + k), staircase(0, 0, 32 * kTw, 32 * kTw, edges, solid(grey, grey, grey)));
     }
     for (int k = 0; k < count; ++k) {
         if (k > 0) w.removeObject2(1);
@@ -134,9 +139,72 @@ TEST(SwfBudget, RendererCachesStayWithinTheirBytes) {
                 const Picture pic = renderAt(*m, f, r);
                 const uint32_t grey = 25u * f;
                 EXPECT_EQ(pic.at(10, 16), grey | grey << 8 | grey << 16) << c.what << ", frame " << f;
-                EXPECT_LE(r.cachedBytes(), 2 * kBudget) << c.what << ", frame " << f;  // two caches
+                EXPECT_LE(r.keptBytes(), 2 * kBudget) << c.what << ", frame " << f;  // two caches
             }
         }
+    }
+}
+
+// A morph of a 5000-step staircase shown at a new ratio in each of 12 frames.
+Bytes morphAtManyRatios() {
+    SwfWriter w(64, 32, 12);
+    w.defineMorphShape(1, staircase(0, 0, 20 * kTw, 32 * kTw, 5000, solid(200, 0, 0)),
+                       staircase(0, 0, 40 * kTw, 32 * kTw, 5000, solid(0, 0, 200)));
+    for (int f = 0; f < 12; ++f) {
+        Place p;
+        p.ratio = static_cast<uint16_t>(65535 * f / 11);
+        if (f == 0) p.character = 1;
+        else p.move = true;
+        w.placeObject2(p);
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+// A text of eight glyphs, each a 4000-step staircase, one frame each.
+Bytes largeGlyphs() {
+    SwfWriter w(64, 32, 12);
+    std::vector<ShapeBuilder> glyphs;
+    for (int g = 0; g < 8; ++g) {
+        ShapeBuilder s;
+        s.moveTo(0, -1000, -1, 1);
+        for (int i = 1; i <= 4000; ++i) s.lineTo(i % 2 + g, -1000 + i / 4);
+        s.lineTo(800, 0).lineTo(800, -1000).lineTo(0, -1000);
+        glyphs.push_back(s);
+    }
+    w.tag(10, defineFont(7, glyphs));
+    for (int g = 0; g < 8; ++g) {
+        w.tag(11, defineText(static_cast<uint16_t>(20 + g), 7, {0, 0, 160}, 400, 10 * kTw, 20 * kTw, {{g, 800}}));
+        if (g > 0) w.removeObject2(1);
+        w.placeObject2(placeAt(1, static_cast<uint16_t>(20 + g)));
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+// The outlines a movie builds are kept within its budget, whether shapes, a morph at many ratios
+// or glyphs; the frames come out as they do with room to spare.
+TEST(SwfBudget, MovieKeepsOutlinesWithinItsBytes) {
+    test::qtApp();
+    constexpr size_t kBudget = 256 * 1024;
+    const struct {
+        const char* what;
+        Bytes movie;
+    } cases[] = {
+        {"a 10000-step shape per frame", outlinePerFrame(10, 10'000)},
+        {"a morph at twelve ratios", morphAtManyRatios()},
+        {"eight large glyphs", largeGlyphs()},
+    };
+    for (const auto& c : cases) {
+        auto plain = open(c.movie), tight = open(c.movie);
+        ASSERT_TRUE(plain && tight) << c.what;
+        tight->setKeptBudgets(swf::kMaxBitmapBytes, kBudget);
+        SwfRenderer r;
+        for (int f = 0; f < plain->frameCount(); ++f) {
+            EXPECT_EQ(renderAt(*tight, f, r).pixels, renderAt(*plain, f, r).pixels) << c.what << ", frame " << f;
+            EXPECT_LE(tight->keptBytes(), kBudget) << c.what << ", frame " << f;
+        }
+        EXPECT_GT(plain->keptBytes(), 2 * kBudget) << c.what;  // the movie does need more
     }
 }
 

@@ -51,16 +51,19 @@ const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
     o.geometry = g;
     size_t elements = 0;
     for (const auto& f : g->filled) {
-        QPainterPath p = toPath(f.path);
+        QPainterPath p = toPath(g->path(f));
         p.setFillRule(g->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
         elements += p.elementCount();
         o.filled.push_back(std::move(p));
     }
     for (const auto& s : g->stroked) {
-        o.stroked.push_back(toPath(s.path));
+        o.stroked.push_back(toPath(g->path(s)));
         elements += o.stroked.back().elementCount();
     }
-    const size_t bytes = elements * sizeof(QPainterPath::Element) + (o.filled.size() + o.stroked.size()) * 64;
+    // The entry holds the geometry alive too.
+    constexpr size_t kPathBytes = 160;  // a path's own record, whatever its elements
+    const size_t bytes = elements * sizeof(QPainterPath::Element) + (o.filled.size() + o.stroked.size()) * kPathBytes +
+                         geometryBytes(*g);
     if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
     uncached_ = std::move(o);
     return uncached_;
@@ -148,7 +151,7 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != g.seams.end() && seam->below == below; ++seam) {
         if (!opaque(seam->above)) continue;
-        edges.addPath(toPath(seam->path));
+        edges.addPath(toPath(g.path(*seam)));
         inside.addPath(o.filled[seam->above]);
     }
     if (edges.isEmpty()) return;
@@ -181,7 +184,7 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         } else {
             pen.setWidthF(l.width);
         }
-        const Path& run = g.stroked[i].path;
+        const std::span<const Segment> run = g.path(g.stroked[i]);
         if (!pen.isCosmetic() && !onePenDraws(l, run)) {
             p.fillPath(lineOutline(l, run), pen.brush());
             continue;

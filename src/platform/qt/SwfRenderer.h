@@ -25,7 +25,7 @@ public:
     // The picture's pixels as the show's colours (red in the low byte).
     static Picture toPicture(const QImage& image);
     // What the outlines and the pictures kept between frames hold.
-    size_t cachedBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
+    size_t keptBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
 
 private:
     struct Outlines {
