@@ -45,26 +45,39 @@ QTransform SwfRenderer::stageTransform(const SwfMovie& movie, QSize size, int zo
     return t;
 }
 
+SwfRenderer::PathList::PathList(const Geometry* g, bool stroked, bool keep) : g_(g), stroked_(stroked) {
+    if (!keep) return;
+    kept_.reserve(size());
+    for (size_t i = 0; i < size(); ++i) kept_.push_back(make(i));
+}
+
+size_t SwfRenderer::PathList::size() const { return !g_ ? 0 : stroked_ ? g_->stroked.size() : g_->filled.size(); }
+
+QPainterPath SwfRenderer::PathList::operator[](size_t i) const { return i < kept_.size() ? kept_[i] : make(i); }
+
+QPainterPath SwfRenderer::PathList::make(size_t i) const {
+    if (stroked_) return toPath(g_->path(g_->stroked[i]));
+    QPainterPath p = toPath(g_->path(g_->filled[i]));
+    p.setFillRule(g_->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
+    return p;
+}
+
 const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
     if (const Outlines* kept = outlineCache_.find(g.get())) return *kept;
-    Outlines o;
-    o.geometry = g;
+    // A shape asks once for each of its style arrays.
+    if (uncached_.geometry == g) return uncached_;
+    // What the paths would hold once drawn: their elements (three for a curve) and Qt's copy of
+    // them for drawing, the few kilobytes Qt adds to each, and the geometry the entry holds alive.
+    constexpr size_t kElementBytes = 2 * sizeof(QPainterPath::Element), kPathBytes = 3584;
     size_t elements = 0;
-    for (const auto& f : g->filled) {
-        QPainterPath p = toPath(g->path(f));
-        p.setFillRule(g->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
-        elements += p.elementCount();
-        o.filled.push_back(std::move(p));
+    for (const Segment& s : g->segments) elements += s.kind == Segment::QuadTo ? 3 : 1;
+    const size_t bytes =
+        elements * kElementBytes + (g->filled.size() + g->stroked.size()) * kPathBytes + geometryBytes(*g);
+    const bool keep = bytes <= outlineCache_.budget();
+    Outlines o{g, PathList(g.get(), false, keep), PathList(g.get(), true, keep)};
+    if (keep) {
+        if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
     }
-    for (const auto& s : g->stroked) {
-        o.stroked.push_back(toPath(g->path(s)));
-        elements += o.stroked.back().elementCount();
-    }
-    // The entry holds the geometry alive too.
-    constexpr size_t kPathBytes = 160;  // a path's own record, whatever its elements
-    const size_t bytes = elements * sizeof(QPainterPath::Element) + (o.filled.size() + o.stroked.size()) * kPathBytes +
-                         geometryBytes(*g);
-    if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
     uncached_ = std::move(o);
     return uncached_;
 }

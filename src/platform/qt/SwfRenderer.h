@@ -28,9 +28,34 @@ public:
     size_t keptBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
 
 private:
+    // A geometry's filled or stroked outlines as Qt paths. Qt keeps some 3 KB in every path it has
+    // drawn, so a shape of a million little paths must not hold them all at once: the paths are
+    // kept when the cache has room for them, and otherwise made afresh each time one is asked for.
+    class PathList {
+    public:
+        PathList() = default;
+        PathList(const swf::Geometry* g, bool stroked, bool keep);
+        size_t size() const;
+        QPainterPath operator[](size_t i) const;
+        struct Iterator {
+            const PathList* list;
+            size_t i;
+            QPainterPath operator*() const { return (*list)[i]; }
+            Iterator& operator++() { return ++i, *this; }
+            bool operator!=(const Iterator& o) const { return i != o.i; }
+        };
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, size()}; }
+
+    private:
+        QPainterPath make(size_t i) const;
+        const swf::Geometry* g_ = nullptr;
+        bool stroked_ = false;
+        std::vector<QPainterPath> kept_;
+    };
     struct Outlines {
         swf::GeometryPtr geometry;  // held so the key stays valid
-        std::vector<QPainterPath> filled, stroked;
+        PathList filled, stroked;
     };
     // Valid until the next call.
     const Outlines& outlines(const swf::GeometryPtr& g);
