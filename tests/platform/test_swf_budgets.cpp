@@ -24,6 +24,16 @@ Picture renderAt(SwfMovie& m, int frame, SwfRenderer& r) {
     return SwfRenderer::toPicture(r.render(m, QSize(m.stage().width() / kTw, m.stage().height() / kTw)));
 }
 
+// Characters first .. first + count - 1 shown one a frame, each in place of the one before.
+Bytes showEachInTurn(SwfWriter& w, int first, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) w.removeObject2(1);
+        w.placeObject2(placeAt(1, static_cast<uint16_t>(first + k)));
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
 // Three sprites of 160 frames, each with 20 squares in a row; at frame 100 each turns its first
 // square from red to blue.
 Bytes longSprites() {
@@ -81,12 +91,7 @@ Bytes bitmapPerFrame(int count) {
         s.rect(0, 0, 64 * kTw, 32 * kTw, s.addFill(f));
         w.defineShape(static_cast<uint16_t>(1 + k), s);
     }
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) w.removeObject2(1);
-        w.placeObject2(placeAt(1, static_cast<uint16_t>(1 + k)));
-        w.showFrame();
-    }
-    return w.finish(swfw::Compression::Zlib);
+    return showEachInTurn(w, 1, count);
 }
 
 // A staircase of `steps` steps down the left edge of the box, closed round the box: a shape of
@@ -108,12 +113,7 @@ Bytes outlinePerFrame(int count, int edges) {
         const auto grey = static_cast<uint8_t>(25 * k);
         w.defineShape(static_cast<uint16_t>(1 + k), staircase(0, 0, 32 * kTw, 32 * kTw, edges, solid(grey, grey, grey)));
     }
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) w.removeObject2(1);
-        w.placeObject2(placeAt(1, static_cast<uint16_t>(1 + k)));
-        w.showFrame();
-    }
-    return w.finish(swfw::Compression::Zlib);
+    return showEachInTurn(w, 1, count);
 }
 
 TEST(SwfBudget, RendererCachesStayWithinTheirBytes) {
@@ -173,13 +173,9 @@ Bytes largeGlyphs() {
         glyphs.push_back(s);
     }
     w.tag(10, defineFont(7, glyphs));
-    for (int g = 0; g < 8; ++g) {
+    for (int g = 0; g < 8; ++g)
         w.tag(11, defineText(static_cast<uint16_t>(20 + g), 7, {0, 0, 160}, 400, 10 * kTw, 20 * kTw, {{g, 800}}));
-        if (g > 0) w.removeObject2(1);
-        w.placeObject2(placeAt(1, static_cast<uint16_t>(20 + g)));
-        w.showFrame();
-    }
-    return w.finish(swfw::Compression::Zlib);
+    return showEachInTurn(w, 20, 8);
 }
 
 // The outlines a movie builds are kept within its budget, whether shapes, a morph at many ratios
