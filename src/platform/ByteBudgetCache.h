@@ -30,7 +30,8 @@ public:
         if (bytes > budget_) return nullptr;
         dropOldestUntil(budget_ - bytes);
         order_.push_back(key);
-        Entry& e = entries_.try_emplace(key, Entry{std::move(value), bytes, std::prev(order_.end())}).first->second;
+        Entry& e =
+            entries_.try_emplace(key, Entry{std::move(value), bytes, std::prev(order_.end())}).first->second;
         bytes_ += bytes;
         return &e.value;
     }

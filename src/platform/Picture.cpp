@@ -226,11 +226,12 @@ void jpegCountScans(j_common_ptr common) {
     if (cinfo->input_scan_number == scans->scan) return;
     scans->scan = cinfo->input_scan_number;
     for (int i = 0; i < cinfo->comps_in_scan; ++i)
-        scans->blocks += int64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
+        scans->blocks +=
+            int64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
     if (scans->scan > kMaxJpegScans || scans->blocks > kMaxJpegScanBlocks) {
         auto* e = reinterpret_cast<JpegError*>(cinfo->err);
-        std::snprintf(e->message, sizeof e->message, "it holds too many scans for a picture of its size (more than %d)",
-                      scans->scan - 1);
+        std::snprintf(e->message, sizeof e->message,
+                      "it holds too many scans for a picture of its size (more than %d)", scans->scan - 1);
         std::longjmp(e->jump, 1);
     }
 }
@@ -312,7 +313,8 @@ bool pngRows(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType, bool inte
     static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
     static const int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
     for (int p = 0; p < 7; ++p)
-        add(w > uint32_t(x0[p]) ? (w - x0[p] + dx[p] - 1) / dx[p] : 0, h > uint32_t(y0[p]) ? (h - y0[p] + dy[p] - 1) / dy[p] : 0);
+        add(w > uint32_t(x0[p]) ? (w - x0[p] + dx[p] - 1) / dx[p] : 0,
+            h > uint32_t(y0[p]) ? (h - y0[p] + dy[p] - 1) / dy[p] : 0);
     return true;
 }
 
@@ -371,7 +373,8 @@ std::string pngImageDataProblem(std::span<const uint8_t> file) {
         return {};
     // Deflate never needs much more than the data it packs: stored blocks add 5 bytes in 65535,
     // and a writer that flushes after every row adds a block head per row.
-    if (packed > 2 * rows.bytes + 256 * rows.count + 64 * 1024) return "its image data is far larger than its rows need";
+    if (packed > 2 * rows.bytes + 256 * rows.count + 64 * 1024)
+        return "its image data is far larger than its rows need";
     if (!pngStreamEndsWithRows(idat, rows.bytes)) return "its image data runs on past its rows";
     return {};
 }
@@ -424,7 +427,8 @@ PictureResult decodePng(std::span<const uint8_t> file) {
     const int64_t w = image.width, h = image.height;
     if (w <= 0 || h <= 0) return refuse("The PNG picture is damaged (no pixels).");
     if (w * h > kMaxPicturePixels) return refuse(tooLargeText(w, h));
-    if (std::string why = pngImageDataProblem(file); !why.empty()) return refuse("The PNG picture is damaged (" + why + ").");
+    if (std::string why = pngImageDataProblem(file); !why.empty())
+        return refuse("The PNG picture is damaged (" + why + ").");
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgbBytes(static_cast<size_t>(w * h * 3));
     if (!png_image_finish_read(&image, nullptr, rgbBytes.data(), static_cast<png_int_32>(w * 3), nullptr))

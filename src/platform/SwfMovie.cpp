@@ -602,7 +602,9 @@ void SwfMovie::gotoFrame(int n) {
     current_ = n;
 }
 
-size_t SwfMovie::keptBytes() const { return dict_->decoded.bytes() + dict_->geometries.bytes(); }
+size_t SwfMovie::keptBytes() const {
+    return dict_->decoded.bytes() + dict_->geometries.bytes();
+}
 
 void SwfMovie::setKeptBudgets(size_t bitmapBytes, size_t geometryBytes) {
     dict_->decoded.setBudget(bitmapBytes);

@@ -199,8 +199,8 @@ std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool> keyOf(con
 
 // The edges that two different fill styles have in common, by the pair of their places in the
 // paint order (`order[f]`). The edges are sorted by where they lie, as (fill, edge) indices.
-std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges, const std::vector<int>& order,
-                                        Path& segments) {
+std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges,
+                                        const std::vector<int>& order, Path& segments) {
     std::vector<std::pair<uint32_t, uint32_t>> all;
     for (size_t f = 0; f < fillEdges.size(); ++f)
         for (size_t i = 0; i < fillEdges[f].size(); ++i) all.emplace_back(static_cast<uint32_t>(f), static_cast<uint32_t>(i));
@@ -440,7 +440,8 @@ Geometry buildGeometry(const ShapeData& s) {
     const auto closeRun = [&] {
         if (runLine == 0) return;
         if (segments.size() - runStart > 1)
-            stroked.push_back({runLine - 1, static_cast<uint32_t>(runStart), static_cast<uint32_t>(segments.size())});
+            stroked.push_back(
+                {runLine - 1, static_cast<uint32_t>(runStart), static_cast<uint32_t>(segments.size())});
         else
             segments.resize(runStart);
         runLine = 0;
@@ -449,7 +450,8 @@ Geometry buildGeometry(const ShapeData& s) {
     int32_t x = 0, y = 0;
     for (const ShapeOp& op : s.ops) {
         if (op.kind == ShapeOp::Style) {
-            const StyleChange c = static_cast<size_t>(op.cx) < s.styleChanges.size() ? s.styleChanges[op.cx] : StyleChange{};
+            const StyleChange c =
+                static_cast<size_t>(op.cx) < s.styleChanges.size() ? s.styleChanges[op.cx] : StyleChange{};
             if (c.fill0 >= 0) fill0 = c.fill0;
             if (c.fill1 >= 0) fill1 = c.fill1;
             if (c.line >= 0 && c.line != line) closeRun(), line = c.line;

@@ -1,13 +1,12 @@
 // The picture layer against files written by outside encoders (ImageMagick, cjpeg) and against
 // djpeg's own decoding, plus damaged files that must be refused without reading past the end.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-#include <zlib.h>
 
 #include "platform/Bytes.h"
 #include "platform/Picture.h"
@@ -275,8 +274,10 @@ TEST(Picture, CostlyJpegAndPngAreRefused) {
         {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
         {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
         {"120 scans over 8192 x 8192 pixels", manyScanJpeg(8192, 8192, 119), "too many scans"},
-        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20), "far larger than its rows need"},
-        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20), "runs on past its rows"},
+        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20),
+         "far larger than its rows need"},
+        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20),
+         "runs on past its rows"},
         {"a 256 x 256 PNG with 32 KB to spare", runOnPng(256, 256, 200, 32u << 10), ""},
         {"a 256 x 256 PNG", runOnPng(256, 256, 200, 0), ""},
     };
@@ -289,7 +290,8 @@ TEST(Picture, CostlyJpegAndPngAreRefused) {
             EXPECT_TRUE(r.picture.pixels.empty()) << c.what;
         } else {
             ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
-            EXPECT_EQ(r.picture.at(r.picture.width - 1, r.picture.height - 1), png ? rgb(200, 200, 200) : rgb(128, 128, 128))
+            EXPECT_EQ(r.picture.at(r.picture.width - 1, r.picture.height - 1),
+                      png ? rgb(200, 200, 200) : rgb(128, 128, 128))
                 << c.what;
         }
     }

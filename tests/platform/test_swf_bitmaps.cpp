@@ -217,8 +217,10 @@ TEST(SwfBitmap, CostlyPicturesAreRefused) {
     } cases[] = {
         {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
         {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
-        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20), "far larger than its rows need"},
-        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20), "runs on past its rows"},
+        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20),
+         "far larger than its rows need"},
+        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20),
+         "runs on past its rows"},
         {"a 256 x 256 PNG", runOnPng(256, 256, 200, 0), ""},
     };
     for (const auto& c : cases) {

@@ -111,7 +111,8 @@ Bytes outlinePerFrame(int count, int edges) {
     SwfWriter w(64, 32, 12);
     for (int k = 0; k < count; ++k) {
         const auto grey = static_cast<uint8_t>(25 * k);
-        w.defineShape(static_cast<uint16_t>(1 + k), staircase(0, 0, 32 * kTw, 32 * kTw, edges, solid(grey, grey, grey)));
+        w.defineShape(static_cast<uint16_t>(1 + k),
+                      staircase(0, 0, 32 * kTw, 32 * kTw, edges, solid(grey, grey, grey)));
     }
     return showEachInTurn(w, 1, count);
 }
@@ -153,8 +154,10 @@ Bytes morphAtManyRatios() {
     for (int f = 0; f < 12; ++f) {
         Place p;
         p.ratio = static_cast<uint16_t>(65535 * f / 11);
-        if (f == 0) p.character = 1;
-        else p.move = true;
+        if (f == 0)
+            p.character = 1;
+        else
+            p.move = true;
         w.placeObject2(p);
         w.showFrame();
     }
@@ -174,7 +177,8 @@ Bytes largeGlyphs() {
     }
     w.tag(10, defineFont(7, glyphs));
     for (int g = 0; g < 8; ++g)
-        w.tag(11, defineText(static_cast<uint16_t>(20 + g), 7, {0, 0, 160}, 400, 10 * kTw, 20 * kTw, {{g, 800}}));
+        w.tag(11,
+              defineText(static_cast<uint16_t>(20 + g), 7, {0, 0, 160}, 400, 10 * kTw, 20 * kTw, {{g, 800}}));
     return showEachInTurn(w, 20, 8);
 }
 
@@ -197,7 +201,8 @@ TEST(SwfBudget, MovieKeepsOutlinesWithinItsBytes) {
         tight->setKeptBudgets(swf::kMaxBitmapBytes, kBudget);
         SwfRenderer r;
         for (int f = 0; f < plain->frameCount(); ++f) {
-            EXPECT_EQ(renderAt(*tight, f, r).pixels, renderAt(*plain, f, r).pixels) << c.what << ", frame " << f;
+            EXPECT_EQ(renderAt(*tight, f, r).pixels, renderAt(*plain, f, r).pixels)
+                << c.what << ", frame " << f;
             EXPECT_LE(tight->keptBytes(), kBudget) << c.what << ", frame " << f;
         }
         EXPECT_GT(plain->keptBytes(), 2 * kBudget) << c.what;  // the movie does need more

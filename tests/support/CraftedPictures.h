@@ -69,15 +69,17 @@ inline PictureBytes manyScanJpeg(int w, int h, int acScans) {
 inline PictureBytes runOnPng(uint32_t w, uint32_t h, uint8_t level, uint64_t extraZeros) {
     PictureBytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     const auto chunk = [&](const char* type, const PictureBytes& data) {
-        const auto be = [&](uint32_t v) { png.insert(png.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}); };
+        const auto be = [&](uint32_t v) {
+            png.insert(png.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+        };
         be(static_cast<uint32_t>(data.size()));
         const size_t from = png.size();
         png.insert(png.end(), type, type + 4);
         png.insert(png.end(), data.begin(), data.end());
         be(static_cast<uint32_t>(crc32(0, png.data() + from, static_cast<uInt>(png.size() - from))));
     };
-    chunk("IHDR", {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24), uint8_t(h >> 16),
-                   uint8_t(h >> 8), uint8_t(h), 8, 0, 0, 0, 0});
+    chunk("IHDR", {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24),
+                   uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h), 8, 0, 0, 0, 0});
     z_stream z{};
     deflateInit(&z, 9);
     PictureBytes buffer(1 << 22);
@@ -94,7 +96,8 @@ inline PictureBytes runOnPng(uint32_t w, uint32_t h, uint8_t level, uint64_t ext
     PictureBytes stream = pack(rows, Z_FULL_FLUSH);
     uLong adler = adler32(1, rows.data(), static_cast<uInt>(rows.size()));
     const PictureBytes megabyte(1 << 20, 0);
-    const PictureBytes packedMegabyte = extraZeros >= megabyte.size() ? pack(megabyte, Z_FULL_FLUSH) : PictureBytes{};
+    const PictureBytes packedMegabyte =
+        extraZeros >= megabyte.size() ? pack(megabyte, Z_FULL_FLUSH) : PictureBytes{};
     const uLong megabyteAdler = adler32(1, megabyte.data(), static_cast<uInt>(megabyte.size()));
     for (; extraZeros >= megabyte.size(); extraZeros -= megabyte.size()) {
         stream.insert(stream.end(), packedMegabyte.begin(), packedMegabyte.end());
@@ -103,9 +106,11 @@ inline PictureBytes runOnPng(uint32_t w, uint32_t h, uint8_t level, uint64_t ext
     const PictureBytes rest(extraZeros, 0);
     PictureBytes tail = pack(rest, Z_FINISH);
     deflateEnd(&z);
-    adler = adler32_combine(adler, adler32(1, rest.data(), static_cast<uInt>(rest.size())), static_cast<z_off_t>(rest.size()));
+    adler = adler32_combine(adler, adler32(1, rest.data(), static_cast<uInt>(rest.size())),
+                            static_cast<z_off_t>(rest.size()));
     tail.resize(tail.size() - 4);  // the check value of what the packer saw, not of the whole stream
-    tail.insert(tail.end(), {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
+    tail.insert(tail.end(),
+                {uint8_t(adler >> 24), uint8_t(adler >> 16), uint8_t(adler >> 8), uint8_t(adler)});
     stream.insert(stream.end(), tail.begin(), tail.end());
     chunk("IDAT", stream);
     chunk("IEND", {});

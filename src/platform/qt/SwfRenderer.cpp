@@ -51,9 +51,13 @@ SwfRenderer::PathList::PathList(const Geometry* g, bool stroked, bool keep) : g_
     for (size_t i = 0; i < size(); ++i) kept_.push_back(make(i));
 }
 
-size_t SwfRenderer::PathList::size() const { return !g_ ? 0 : stroked_ ? g_->stroked.size() : g_->filled.size(); }
+size_t SwfRenderer::PathList::size() const {
+    return !g_ ? 0 : stroked_ ? g_->stroked.size() : g_->filled.size();
+}
 
-QPainterPath SwfRenderer::PathList::operator[](size_t i) const { return i < kept_.size() ? kept_[i] : make(i); }
+QPainterPath SwfRenderer::PathList::operator[](size_t i) const {
+    return i < kept_.size() ? kept_[i] : make(i);
+}
 
 QPainterPath SwfRenderer::PathList::make(size_t i) const {
     if (stroked_) return toPath(g_->path(g_->stroked[i]));

@@ -16,7 +16,8 @@ class SwfRenderer {
 public:
     // The outlines and the pictures kept between frames each hold at most this many bytes.
     static constexpr size_t kCacheBytes = 64u * 1024 * 1024;
-    explicit SwfRenderer(size_t cacheBytes = kCacheBytes) : outlineCache_(cacheBytes), imageCache_(cacheBytes) {}
+    explicit SwfRenderer(size_t cacheBytes = kCacheBytes)
+        : outlineCache_(cacheBytes), imageCache_(cacheBytes) {}
 
     // The current frame of `movie` at `size` pixels. The movie is not const: it decodes and caches.
     QImage render(SwfMovie& movie, QSize size, int zoomPercent = 100);
