@@ -265,22 +265,8 @@ TEST_F(PictureFiles, DamagedPngIsRefused) {
 // Files made to cost far more than they show: refused with the reason, while their honest twins
 // decode.
 TEST(Picture, CostlyJpegAndPngAreRefused) {
-    using test::manyScanJpeg, test::runOnPng;
-    const struct {
-        const char* what;
-        std::vector<uint8_t> file;
-        const char* says;  // empty: decodes to mid grey or level 200
-    } cases[] = {
-        {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
-        {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
-        {"120 scans over 8192 x 8192 pixels", manyScanJpeg(8192, 8192, 119), "too many scans"},
-        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20),
-         "far larger than its rows need"},
-        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20),
-         "runs on past its rows"},
-        {"a 256 x 256 PNG with 32 KB to spare", runOnPng(256, 256, 200, 32u << 10), ""},
-        {"a 256 x 256 PNG", runOnPng(256, 256, 200, 0), ""},
-    };
+    std::vector<test::CostlyPicture> cases = test::costlyPictures();
+    cases.push_back({"120 scans over 8192 x 8192 pixels", test::manyScanJpeg(8192, 8192, 119), "too many scans"});
     for (const auto& c : cases) {
         const bool png = c.file[0] == 0x89;
         const PictureResult r = png ? decodePng(c.file) : decodeJpeg(c.file);

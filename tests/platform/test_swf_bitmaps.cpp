@@ -209,23 +209,9 @@ TEST(SwfBitmap, DamagedPicturesAreRefused) {
 // The picture layer's bounds hold inside movies too: too many JPEG scans, PNG data far larger
 // than its rows or running on past them.
 TEST(SwfBitmap, CostlyPicturesAreRefused) {
-    using test::manyScanJpeg, test::runOnPng;
-    const struct {
-        const char* what;
-        Bytes image;
-        const char* says;  // empty: decodes
-    } cases[] = {
-        {"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"},
-        {"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""},
-        {"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20),
-         "far larger than its rows need"},
-        {"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20),
-         "runs on past its rows"},
-        {"a 256 x 256 PNG", runOnPng(256, 256, 200, 0), ""},
-    };
-    for (const auto& c : cases) {
+    for (const test::CostlyPicture& c : test::costlyPictures()) {
         BitmapSource src;
-        src.image = c.image;
+        src.image = c.file;
         std::string error;
         const BitmapPtr b = decodeBitmap(src, error);
         if (*c.says) {
@@ -233,7 +219,7 @@ TEST(SwfBitmap, CostlyPicturesAreRefused) {
             EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         } else {
             ASSERT_TRUE(b) << c.what << ": " << error;
-            EXPECT_EQ(b->argb.back() & 0xFFFFFF, c.image[0] == 0x89 ? 0xC8C8C8u : 0x808080u) << c.what;
+            EXPECT_EQ(b->argb.back() & 0xFFFFFF, c.file[0] == 0x89 ? 0xC8C8C8u : 0x808080u) << c.what;
         }
     }
 }

@@ -117,4 +117,26 @@ inline PictureBytes runOnPng(uint32_t w, uint32_t h, uint8_t level, uint64_t ext
     return png;
 }
 
+// Costly pictures and their honest twins, for the picture layer and the movies' bitmaps alike:
+// `says` is part of the refusal, or empty for a picture that decodes (mid grey for JPEG, level
+// 200 for PNG).
+struct CostlyPicture {
+    const char* what;
+    PictureBytes file;
+    const char* says;
+};
+
+inline std::vector<CostlyPicture> costlyPictures() {
+    std::vector<CostlyPicture> cases;
+    cases.push_back({"a DC scan and 1000 AC scans", manyScanJpeg(64, 64, 1000), "too many scans"});
+    cases.push_back({"a DC scan and 999 AC scans", manyScanJpeg(64, 64, 999), ""});
+    cases.push_back({"a 1 x 1 PNG whose stream goes on for 256 MB", runOnPng(1, 1, 200, 256u << 20),
+                     "far larger than its rows need"});
+    cases.push_back({"a 256 x 256 PNG whose stream goes on for 16 MB", runOnPng(256, 256, 200, 16u << 20),
+                     "runs on past its rows"});
+    cases.push_back({"a 256 x 256 PNG with 32 KB to spare", runOnPng(256, 256, 200, 32u << 10), ""});
+    cases.push_back({"a 256 x 256 PNG", runOnPng(256, 256, 200, 0), ""});
+    return cases;
+}
+
 }  // namespace ledshow::test
