@@ -14,6 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.gotoFrame(f);
         for (const ledshow::swf::DrawItem& item : m.drawList()) {
             if (!item.geometry) continue;
+            // Every path is a range of the geometry's segments.
+            const auto& g = *item.geometry;
+            for (const auto& f : g.filled)
+                if (f.begin > f.end || f.end > g.segments.size()) __builtin_trap();
+            for (const auto& s : g.stroked)
+                if (s.begin > s.end || s.end > g.segments.size()) __builtin_trap();
             for (const auto& fill : item.geometry->fills)
                 if (fill.kind == ledshow::swf::FillKind::Bitmap) (void)m.bitmap(fill.bitmapId);
         }

@@ -206,11 +206,43 @@ struct JpegError {
 }
 void jpegQuiet(j_common_ptr, int) {}
 
+// A progressive picture may hold any number of scans, each a pass over its blocks, and libjpeg
+// reads them all: a few hundred kilobytes of repeated scans kept it busy for minutes. Encoders use
+// a few dozen at most, so the decode stops past a thousand scans, or once the scans together have
+// passed over as many blocks as a hundred passes over the largest picture we decode.
+constexpr int kMaxJpegScans = 1000;
+constexpr int64_t kMaxJpegScanBlocks = 100 * kMaxPicturePixels / 64;
+
+struct JpegScans {
+    jpeg_progress_mgr mgr;
+    int scan = 0;
+    int64_t blocks = 0;
+};
+
+// libjpeg calls this between rows and at each new scan.
+void jpegCountScans(j_common_ptr common) {
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* scans = reinterpret_cast<JpegScans*>(cinfo->progress);
+    if (cinfo->input_scan_number == scans->scan) return;
+    scans->scan = cinfo->input_scan_number;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i)
+        scans->blocks +=
+            int64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
+    if (scans->scan > kMaxJpegScans || scans->blocks > kMaxJpegScanBlocks) {
+        auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+        std::snprintf(e->message, sizeof e->message,
+                      "it holds too many scans for a picture of its size (more than %d)", scans->scan - 1);
+        std::longjmp(e->jump, 1);
+    }
+}
+
 // Nothing with a destructor lives in this frame: the output and the row buffer belong to the
 // caller, so a jump back from the library leaks nothing.
 bool runJpeg(std::span<const uint8_t> file, Picture& out, std::vector<uint8_t>& row, std::string& error) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    JpegScans scans{};
+    scans.mgr.progress_monitor = jpegCountScans;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegFail;
     err.mgr.emit_message = jpegQuiet;
@@ -220,6 +252,7 @@ bool runJpeg(std::span<const uint8_t> file, Picture& out, std::vector<uint8_t>& 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.progress = &scans.mgr;
     jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, TRUE);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -258,7 +291,93 @@ bool runJpeg(std::span<const uint8_t> file, Picture& out, std::vector<uint8_t>& 
     return true;
 }
 
+// The filtered rows a PNG's image data inflates to: their bytes and their number (Adam7's seven
+// passes each have rows of their own, and a pass with no pixels has no rows).
+struct PngRows {
+    uint64_t bytes = 0, count = 0;
+};
+
+bool pngRows(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType, bool interlaced, PngRows& rows) {
+    static const int channels[7] = {1, 0, 3, 1, 2, 0, 4};
+    if (colorType > 6 || channels[colorType] == 0 || depth == 0 || depth > 16) return false;
+    const uint64_t bits = uint64_t(channels[colorType]) * depth;
+    const auto add = [&](uint64_t pw, uint64_t ph) {
+        if (pw == 0 || ph == 0) return;
+        rows.bytes += ph * (1 + (pw * bits + 7) / 8);
+        rows.count += ph;
+    };
+    if (!interlaced) {
+        add(w, h);
+        return true;
+    }
+    static const int x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1};
+    static const int y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    for (int p = 0; p < 7; ++p)
+        add(w > uint32_t(x0[p]) ? (w - x0[p] + dx[p] - 1) / dx[p] : 0,
+            h > uint32_t(y0[p]) ? (h - y0[p] + dy[p] - 1) / dy[p] : 0);
+    return true;
+}
+
+// Inflates the image data as far as its rows and a little past them; true when the stream ends
+// there, or breaks off (libpng then says what is wrong).
+bool pngStreamEndsWithRows(const std::vector<std::span<const uint8_t>>& idat, uint64_t rowBytes) {
+    constexpr uint64_t kSlack = 64 * 1024;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return true;
+    uint8_t scratch[16384];
+    uint64_t out = 0;
+    int rc = Z_OK;
+    for (size_t i = 0; i < idat.size() && rc == Z_OK && out <= rowBytes + kSlack; ++i) {
+        z.next_in = const_cast<Bytef*>(idat[i].data());
+        z.avail_in = static_cast<uInt>(idat[i].size());
+        while (rc == Z_OK && z.avail_in > 0 && out <= rowBytes + kSlack) {
+            z.next_out = scratch;
+            z.avail_out = sizeof scratch;
+            rc = inflate(&z, Z_NO_FLUSH);
+            out += sizeof scratch - z.avail_out;
+        }
+    }
+    inflateEnd(&z);
+    return out <= rowBytes + kSlack;
+}
+
 }  // namespace
+
+std::string pngImageDataProblem(std::span<const uint8_t> file) {
+    uint32_t w = 0, h = 0;
+    uint8_t depth = 0, colorType = 0;
+    bool header = false, interlaced = false;
+    std::vector<std::span<const uint8_t>> idat;
+    uint64_t packed = 0;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const uint32_t length = getBe32(&file[at]);
+        if (length > file.size() - at - 12) break;
+        const auto type = file.subspan(at + 4, 4), data = file.subspan(at + 8, length);
+        if (std::equal(type.begin(), type.end(), "IHDR") && length >= 13) {
+            header = true;
+            w = getBe32(&data[0]), h = getBe32(&data[4]);
+            depth = data[8], colorType = data[9], interlaced = data[12] != 0;
+        } else if (std::equal(type.begin(), type.end(), "IDAT")) {
+            idat.push_back(data);
+            packed += length;
+        } else if (std::equal(type.begin(), type.end(), "IEND")) {
+            break;
+        }
+        at += 12 + size_t(length);
+    }
+    // Missing parts, unknown formats and pictures too large to decode are libpng's and the
+    // callers' to refuse.
+    PngRows rows;
+    if (!header || idat.empty() || uint64_t(w) * h > (uint64_t(1) << 32) ||
+        !pngRows(w, h, depth, colorType, interlaced, rows))
+        return {};
+    // Deflate never needs much more than the data it packs: stored blocks add 5 bytes in 65535,
+    // and a writer that flushes after every row adds a block head per row.
+    if (packed > 2 * rows.bytes + 256 * rows.count + 64 * 1024)
+        return "its image data is far larger than its rows need";
+    if (!pngStreamEndsWithRows(idat, rows.bytes)) return "its image data runs on past its rows";
+    return {};
+}
 
 PictureResult decodeBmp(std::span<const uint8_t> file) {
     BmpInfo info;
@@ -287,11 +406,9 @@ PictureResult decodePng(std::span<const uint8_t> file) {
     // pass: every chunk is first checked against the file and its CRC, up to IEND.
     for (size_t at = 8;;) {
         if (file.size() - at < 12) return refuse("The PNG picture is cut short.");
-        const uint32_t length = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 |
-                                file[at + 3];
+        const uint32_t length = getBe32(&file[at]);
         if (length > file.size() - at - 12) return refuse("The PNG picture is cut short.");
-        const uint32_t stored = uint32_t(file[at + 8 + length]) << 24 | uint32_t(file[at + 9 + length]) << 16 |
-                                uint32_t(file[at + 10 + length]) << 8 | file[at + 11 + length];
+        const uint32_t stored = getBe32(&file[at + 8 + length]);
         if (crc32(0, file.data() + at + 4, length + 4) != stored) return refuse("The PNG picture is damaged (a CRC fails).");
         const bool end = std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND");
         at += 12 + size_t(length);
@@ -310,6 +427,8 @@ PictureResult decodePng(std::span<const uint8_t> file) {
     const int64_t w = image.width, h = image.height;
     if (w <= 0 || h <= 0) return refuse("The PNG picture is damaged (no pixels).");
     if (w * h > kMaxPicturePixels) return refuse(tooLargeText(w, h));
+    if (std::string why = pngImageDataProblem(file); !why.empty())
+        return refuse("The PNG picture is damaged (" + why + ").");
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgbBytes(static_cast<size_t>(w * h * 3));
     if (!png_image_finish_read(&image, nullptr, rgbBytes.data(), static_cast<png_int_32>(w * 3), nullptr))

@@ -40,6 +40,10 @@ PictureResult decodeJpeg(std::span<const uint8_t> file);
 // PNG through libpng (every colour type and bit depth; transparent parts come out on black). Only
 // the program's own built-in pictures are PNG: Load Picture does not offer it.
 PictureResult decodePng(std::span<const uint8_t> file);
+// Why a PNG's compressed image data may not be handed to libpng, or empty when it may: it holds
+// far more than the rows can need, or its stream runs on past the rows (libpng would inflate all
+// that follows them, gigabytes of zeros if asked). Expects a file whose size was found acceptable.
+std::string pngImageDataProblem(std::span<const uint8_t> file);
 // Picks the decoder (BMP or JPEG) by the file's first bytes.
 PictureResult decodePicture(std::span<const uint8_t> file);
 // Reads and decodes a file; the error names the file.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/Bytes.h"
 #include "platform/GifAnimation.h"
 #include "platform/Picture.h"
 
@@ -78,6 +79,11 @@ BitmapPtr decodePng(std::span<const uint8_t> d, std::string& error) {
     if (int64_t(img.width) * img.height > kMaxBitmapPixels || img.width == 0 || img.height == 0) {
         png_image_free(&img);
         error = "The PNG picture is too large.";
+        return nullptr;
+    }
+    if (std::string why = pngImageDataProblem(d); !why.empty()) {
+        png_image_free(&img);
+        error = "The PNG picture is damaged: " + why + ".";
         return nullptr;
     }
     img.format = PNG_FORMAT_BGRA;
@@ -250,8 +256,8 @@ bool bitmapSize(const BitmapSource& src, int& w, int& h) {
     const auto image = stripStrayMarkers(src.image);
     if (isPng(image)) {
         if (image.size() < 24) return false;
-        w = static_cast<int>((image[16] << 24) | (image[17] << 16) | (image[18] << 8) | image[19]);
-        h = static_cast<int>((image[20] << 24) | (image[21] << 16) | (image[22] << 8) | image[23]);
+        w = static_cast<int>(getBe32(&image[16]));
+        h = static_cast<int>(getBe32(&image[20]));
         return w >= 0 && h >= 0;
     }
     if (isGif(image)) {

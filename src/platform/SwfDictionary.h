@@ -2,9 +2,9 @@
 // The characters of a movie, as SwfMovie's parser and frame walker share them. A character id may
 // be defined again in a later frame (FFmpeg writes a new bitmap under one id every frame): a lookup
 // takes the definition current at the frame drawn, or the first one when the frame comes earlier.
-#include <list>
 #include <memory>
 
+#include "platform/ByteBudgetCache.h"
 #include "platform/SwfMovie.h"
 #include "platform/SwfVideo.h"
 
@@ -12,12 +12,10 @@ namespace ledshow::swf {
 
 struct ShapeChar {
     ShapeData data;
-    GeometryPtr geometry;  // built on first use
 };
 
 struct MorphChar {
     MorphData data;
-    std::map<uint16_t, GeometryPtr> byRatio;  // a few recent ratios
 };
 
 struct SpriteChar {
@@ -30,7 +28,6 @@ struct ButtonChar {
 
 struct FontChar {
     std::vector<ShapeData> glyphs;
-    std::vector<GeometryPtr> geometry;
     double em = 1024;  // glyph units per text height (DefineFont3 draws at 20 units a pixel)
 };
 
@@ -48,7 +45,6 @@ struct TextChar {
 
 struct BitmapChar {
     BitmapSource source;
-    BitmapPtr decoded;
     bool failed = false;
 };
 
@@ -81,8 +77,9 @@ struct SwfMovie::Dictionary {
     std::vector<swf::BitmapChar> bitmaps;
     std::vector<std::unique_ptr<swf::VideoChar>> videos;
     std::span<const uint8_t> jpegTables;
-    std::list<uint32_t> decodedOrder;  // bitmaps in memory, oldest first
-    size_t decodedBytes = 0;
+    ByteBudgetCache<uint32_t, swf::BitmapPtr> decoded{swf::kMaxBitmapBytes};  // by index into bitmaps
+    // The outlines of shapes, morphs at a ratio and glyphs, by kind, index and ratio or glyph.
+    ByteBudgetCache<uint64_t, swf::GeometryPtr> geometries{swf::kMaxGeometryBytes};
 
     const swf::Character* find(uint16_t id, int frame) const {
         const auto it = byId.find(id);

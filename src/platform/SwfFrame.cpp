@@ -60,24 +60,30 @@ private:
         return t.at(local);
     }
 
-    GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
-        if (c.kind == Character::Shape) {
-            ShapeChar& s = dict_.shapes[c.index];
-            if (!s.geometry) s.geometry = std::make_shared<Geometry>(buildGeometry(s.data));
-            return s.geometry;
-        }
-        MorphChar& m = dict_.morphs[c.index];
-        if (auto it = m.byRatio.find(ratio); it != m.byRatio.end()) return it->second;
-        if (m.byRatio.size() >= 8) m.byRatio.clear();
-        auto g = std::make_shared<Geometry>(buildGeometry(interpolateMorph(m.data, ratio / 65535.0)));
-        m.byRatio.emplace(ratio, g);
+    // The outlines of a shape, a morph at a ratio or a glyph (`part`), built on first use and kept
+    // within the movie's budget.
+    template <typename Build>
+    GeometryPtr geometry(Character::Kind kind, uint32_t index, uint16_t part, Build build) {
+        const uint64_t key = (uint64_t{kind} << 56) | (uint64_t{index} << 16) | part;
+        if (const GeometryPtr* kept = dict_.geometries.find(key)) return *kept;
+        auto g = std::make_shared<const Geometry>(buildGeometry(build()));
+        dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
         return g;
     }
 
-    GeometryPtr glyphGeometry(FontChar& f, uint16_t glyph) {
+    GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
+        if (c.kind == Character::Shape) {
+            const ShapeData& s = dict_.shapes[c.index].data;
+            return geometry(c.kind, c.index, 0, [&]() -> const ShapeData& { return s; });
+        }
+        const MorphData& m = dict_.morphs[c.index].data;
+        return geometry(c.kind, c.index, ratio, [&] { return interpolateMorph(m, ratio / 65535.0); });
+    }
+
+    GeometryPtr glyphGeometry(const Character& fc, uint16_t glyph) {
+        const FontChar& f = dict_.fonts[fc.index];
         if (glyph >= f.glyphs.size()) return nullptr;
-        if (!f.geometry[glyph]) f.geometry[glyph] = std::make_shared<Geometry>(buildGeometry(f.glyphs[glyph]));
-        return f.geometry[glyph];
+        return geometry(fc.kind, fc.index, glyph, [&]() -> const ShapeData& { return f.glyphs[glyph]; });
     }
 
     // Calls `emit` with each glyph's outline and its matrix into the text's parent space.
@@ -86,10 +92,9 @@ private:
         for (const TextChar::Run& run : t.runs) {
             const Character* fc = dict_.find(run.font, movie_.current_);
             if (!fc || fc->kind != Character::Font) continue;
-            FontChar& f = dict_.fonts[fc->index];
-            const double scale = run.height / f.em;
+            const double scale = run.height / dict_.fonts[fc->index].em;
             for (const auto& [glyph, x] : run.glyphs) {
-                GeometryPtr g = glyphGeometry(f, glyph);
+                GeometryPtr g = glyphGeometry(*fc, glyph);
                 if (g) emit(run, g, Matrix::scale(scale, scale).then(Matrix::translate(x, run.y)).then(t.matrix).then(m));
             }
         }

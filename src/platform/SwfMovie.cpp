@@ -51,7 +51,6 @@ enum Tag : uint16_t {
     kDefineBitsJpeg4 = 90,
 };
 
-constexpr size_t kSavedEntriesCap = 1'000'000;  // display-list entries kept in saved states
 // A movie of 128 MB could pack some hundred million tiny records; these bound what they cost.
 constexpr size_t kMaxMovieEdges = 8'000'000;  // shape records, styles and glyphs
 constexpr size_t kMaxPlacements = 2'000'000;
@@ -166,9 +165,11 @@ void Timeline::step(int n) {
         if (op.hasClip) p.clipDepth = op.clipDepth;
     }
     current_ = n;
-    if (n % 16 == 0 && !saved_.count(n) && savedEntries_ + state_.size() <= kSavedEntriesCap) {
+    // A kept state costs its entries and one more for itself, so empty states count too.
+    const size_t cost = state_.size() + 1;
+    if (n % 16 == 0 && budget && !saved_.count(n) && budget->used + cost <= budget->cap) {
         saved_.emplace(n, state_);
-        savedEntries_ += state_.size();
+        budget->used += cost;
     }
 }
 
@@ -306,6 +307,7 @@ struct MovieParser {
                 const uint16_t id = in.u16();
                 in.u16();  // the frame count it claims
                 SpriteChar s;
+                s.timeline.budget = &movie.savedStates_;
                 if (!in.ok() || !tags(in, s.timeline, false)) return false;
                 dict.sprites.push_back(std::move(s));
                 return addCharacter(id, Character::Sprite, static_cast<uint32_t>(dict.sprites.size() - 1));
@@ -399,7 +401,7 @@ struct MovieParser {
         int w = 0, h = 0;
         // A bitmap whose header asks for more than we decode makes the tag damaged.
         if (bitmapSize(src, w, h) && (w < 0 || h < 0 || int64_t(w) * h > kMaxBitmapPixels)) return false;
-        dict.bitmaps.push_back({src, nullptr, false});
+        dict.bitmaps.push_back({src, false});
         return addCharacter(id, Character::Bitmap, static_cast<uint32_t>(dict.bitmaps.size() - 1));
     }
 
@@ -461,7 +463,6 @@ struct MovieParser {
             if (!countEdges(s)) return false;
             f.glyphs.push_back(std::move(s));
         }
-        f.geometry.resize(f.glyphs.size());
         return true;
     }
 
@@ -563,6 +564,7 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
         return r;
     }
     m->frameRate_ = rate / 256.0;
+    m->root_.budget = &m->savedStates_;
     MovieParser parser{*m, *m->dict_};
     // Without its End tag a body shorter than the header says is cut short, even where its frames
     // all came through. (Writers on a pipe leave a made-up length in the header.)
@@ -600,28 +602,30 @@ void SwfMovie::gotoFrame(int n) {
     current_ = n;
 }
 
+size_t SwfMovie::keptBytes() const {
+    return dict_->decoded.bytes() + dict_->geometries.bytes();
+}
+
+void SwfMovie::setKeptBudgets(size_t bitmapBytes, size_t geometryBytes) {
+    dict_->decoded.setBudget(bitmapBytes);
+    dict_->geometries.setBudget(geometryBytes);
+}
+
 BitmapPtr SwfMovie::bitmap(uint16_t id) {
     const Character* c = dict_->find(id, current_);
     if (!c || c->kind != Character::Bitmap) return nullptr;
     BitmapChar& b = dict_->bitmaps[c->index];
-    if (b.decoded || b.failed) return b.decoded;
+    if (b.failed) return nullptr;
+    if (const BitmapPtr* kept = dict_->decoded.find(c->index)) return *kept;
     std::string error;
-    b.decoded = decodeBitmap(b.source, error);
-    if (!b.decoded) {
+    BitmapPtr decoded = decodeBitmap(b.source, error);
+    if (!decoded) {
         b.failed = true;
         return nullptr;
     }
-    // Keep the decoded bitmaps within their budget, dropping the ones used longest ago.
-    const size_t bytes = b.decoded->argb.size() * 4;
-    dict_->decodedBytes += bytes;
-    dict_->decodedOrder.push_back(c->index);
-    while (dict_->decodedBytes > kMaxBitmapBytes && dict_->decodedOrder.size() > 1) {
-        BitmapChar& old = dict_->bitmaps[dict_->decodedOrder.front()];
-        dict_->decodedOrder.pop_front();
-        dict_->decodedBytes -= old.decoded ? old.decoded->argb.size() * 4 : 0;
-        old.decoded.reset();
-    }
-    return b.decoded;
+    // The decoded bitmaps stay within their budget: the ones used longest ago are dropped.
+    dict_->decoded.insert(c->index, BitmapPtr(decoded), decoded->argb.size() * 4);
+    return decoded;
 }
 
 }  // namespace ledshow

@@ -21,6 +21,7 @@ namespace swf {
 
 constexpr size_t kMaxInflatedBytes = 128u * 1024 * 1024;
 constexpr size_t kMaxBitmapBytes = 512u * 1024 * 1024;  // all decoded bitmaps together
+constexpr size_t kMaxGeometryBytes = 128u * 1024 * 1024;  // outlines kept beyond the frame drawn
 constexpr int kMaxNesting = 16;                           // sprites within sprites
 constexpr size_t kMaxCharacters = 65535;                  // definitions, and entries drawn per frame
 constexpr int kMaxFrames = 65535;
@@ -46,17 +47,25 @@ struct Placement {
 };
 using DisplayList = std::map<uint16_t, Placement>;  // by depth, drawn from the lowest
 
+// The display-list entries that the kept states of all of a movie's timelines may hold together:
+// one budget for the whole movie, so many long sprites cost no more than one long timeline.
+struct SavedStateBudget {
+    size_t cap = 1'000'000;
+    size_t used = 0;
+};
+
 // A timeline (the movie's or a sprite's): the placements done before each ShowFrame, and the
-// display list at any frame, stepped from the frame before or from a state kept every 16 frames.
+// display list at any frame, stepped from the frame before or from a state kept every 16 frames
+// while the movie's budget lasts.
 class Timeline {
 public:
     std::vector<std::vector<PlaceOp>> frames;
+    SavedStateBudget* budget = nullptr;  // the movie's; without one no state is kept
     const DisplayList& at(int n);
 
 private:
     void step(int n);
     std::map<int, DisplayList> saved_;
-    size_t savedEntries_ = 0;
     DisplayList state_;
     int current_ = -1;
 };
@@ -116,6 +125,13 @@ public:
     std::vector<swf::DrawItem> drawList();
     // A bitmap character as of the current frame, decoded on first use; null when missing.
     swf::BitmapPtr bitmap(uint16_t id);
+    // What the movie keeps between frames, decoded bitmaps and outlines, and their budgets (tests
+    // lower them).
+    size_t keptBytes() const;
+    void setKeptBudgets(size_t bitmapBytes, size_t geometryBytes);
+    // The display-list entries that all timelines' kept states hold, and their cap (tests lower it).
+    size_t savedStateEntries() const { return savedStates_.used; }
+    void setSavedStateCap(size_t entries) { savedStates_.cap = entries; }
 
 private:
     SwfMovie();
@@ -130,6 +146,7 @@ private:
     swf::StageRect stage_;
     swf::Rgba background_{255, 255, 255, 255};
     bool hasScripts_ = false;
+    swf::SavedStateBudget savedStates_;
     swf::Timeline root_;
     int current_ = 0;
     std::unique_ptr<Dictionary> dict_;

@@ -128,9 +128,10 @@ bool readRecords(BitReader& in, int version, bool allowNewStyles, int fillBase, 
                 op.move = true;
             }
             op.x = x, op.y = y;
-            if (flags & 2) op.fill0 = fillIndex(in.ub(fillBits));
-            if (flags & 4) op.fill1 = fillIndex(in.ub(fillBits));
-            if (flags & 8) op.line = lineIndex(in.ub(lineBits));
+            StyleChange change;
+            if (flags & 2) change.fill0 = fillIndex(in.ub(fillBits));
+            if (flags & 4) change.fill1 = fillIndex(in.ub(fillBits));
+            if (flags & 8) change.line = lineIndex(in.ub(lineBits));
             if (flags & 16) {
                 if (!allowNewStyles) return false;
                 readStyles(in, version, ++group, s, fillBase, lineBase);
@@ -139,10 +140,12 @@ bool readRecords(BitReader& in, int version, bool allowNewStyles, int fillBase, 
                 fillBits = static_cast<int>(in.ub(4));
                 lineBits = static_cast<int>(in.ub(4));
                 // New styles start from nothing: no fill or line carries over.
-                if (op.fill0 < 0) op.fill0 = 0;
-                if (op.fill1 < 0) op.fill1 = 0;
-                if (op.line < 0) op.line = 0;
+                if (change.fill0 < 0) change.fill0 = 0;
+                if (change.fill1 < 0) change.fill1 = 0;
+                if (change.line < 0) change.line = 0;
             }
+            op.cx = static_cast<int32_t>(s.styleChanges.size());
+            s.styleChanges.push_back(change);
             s.ops.push_back(op);
             continue;
         }
@@ -170,6 +173,13 @@ bool readRecords(BitReader& in, int version, bool allowNewStyles, int fillBase, 
     return false;
 }
 
+// Vectors grown record by record may hold twice the records: the spare room is let go.
+bool release(ShapeData& s) {
+    s.ops.shrink_to_fit();
+    s.styleChanges.shrink_to_fit();
+    return true;
+}
+
 uint64_t pointKey(int32_t x, int32_t y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); }
 
 void appendEdge(Path& p, const Edge& e) {
@@ -189,7 +199,8 @@ std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool> keyOf(con
 
 // The edges that two different fill styles have in common, by the pair of their places in the
 // paint order (`order[f]`). The edges are sorted by where they lie, as (fill, edge) indices.
-std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges, const std::vector<int>& order) {
+std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges,
+                                        const std::vector<int>& order, Path& segments) {
     std::vector<std::pair<uint32_t, uint32_t>> all;
     for (size_t f = 0; f < fillEdges.size(); ++f)
         for (size_t i = 0; i < fillEdges[f].size(); ++i) all.emplace_back(static_cast<uint32_t>(f), static_cast<uint32_t>(i));
@@ -215,7 +226,12 @@ std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fi
         }
     }
     std::vector<Geometry::Seam> seams;
-    for (auto& [pair, path] : byPair) seams.push_back({pair.first, pair.second, std::move(path)});
+    for (auto& [pair, path] : byPair) {
+        const auto begin = static_cast<uint32_t>(segments.size());
+        segments.insert(segments.end(), path.begin(), path.end());
+        seams.push_back({pair.first, pair.second, begin, static_cast<uint32_t>(segments.size())});
+        Path().swap(path);
+    }
     return seams;
 }
 
@@ -347,13 +363,13 @@ Path chainContours(const std::vector<Edge>& edges, size_t* looked) {
 bool readShapeWithStyle(BitReader& in, int version, ShapeData& out) {
     int fillBase = 0, lineBase = 0;
     readStyles(in, version, 0, out, fillBase, lineBase);
-    return in.ok() && readRecords(in, version, version >= 2, fillBase, lineBase, out);
+    return in.ok() && readRecords(in, version, version >= 2, fillBase, lineBase, out) && release(out);
 }
 
 bool readGlyphShape(BitReader& in, ShapeData& out) {
     out.fills.push_back(Fill{});
     out.fillGroup.push_back(0);
-    return readRecords(in, 1, false, 0, 0, out);
+    return readRecords(in, 1, false, 0, 0, out) && release(out);
 }
 
 bool readMorphShape(BitReader& in, int version, MorphData& out) {
@@ -402,10 +418,10 @@ bool readMorphShape(BitReader& in, int version, MorphData& out) {
     if (!readRecords(styles, 2, false, 0, 0, out.start)) return false;
     // The end edges use no styles of their own.
     ShapeData ends;
-    if (endEdges.atEnd()) return true;  // a morph that never changes shape
+    if (endEdges.atEnd()) return release(out.start);  // a morph that never changes shape
     if (!readRecords(endEdges, 2, false, 0, 0, ends)) return false;
     out.finish.ops = std::move(ends.ops);
-    return true;
+    return release(out.start) && release(out.finish);
 }
 
 Geometry buildGeometry(const ShapeData& s) {
@@ -413,21 +429,32 @@ Geometry buildGeometry(const ShapeData& s) {
     g.fills = s.fills;
     g.lines = s.lines;
     g.windingRule = s.winding;
+    Path& segments = g.segments;
     std::vector<std::vector<Edge>> fillEdges(s.fills.size());
-    std::vector<Path> linePaths(s.lines.size());
-    std::vector<std::pair<int32_t, int32_t>> lineEnd(s.lines.size(), {INT32_MIN, INT32_MIN});
+    // Line runs go straight into the segments: a run ends where the pen jumps or the line style
+    // changes, and is dropped when it has no edge.
     std::vector<Geometry::Stroked> stroked;
+    int runLine = 0;  // the open run's style, 0 when none is open
+    size_t runStart = 0;
+    std::pair<int32_t, int32_t> runEnd{INT32_MIN, INT32_MIN};
+    const auto closeRun = [&] {
+        if (runLine == 0) return;
+        if (segments.size() - runStart > 1)
+            stroked.push_back(
+                {runLine - 1, static_cast<uint32_t>(runStart), static_cast<uint32_t>(segments.size())});
+        else
+            segments.resize(runStart);
+        runLine = 0;
+    };
     int fill0 = 0, fill1 = 0, line = 0;
     int32_t x = 0, y = 0;
-    auto flushLine = [&](int l) {
-        if (l > 0 && linePaths[l - 1].size() > 1) stroked.push_back({l - 1, std::move(linePaths[l - 1])});
-        if (l > 0) linePaths[l - 1].clear(), lineEnd[l - 1] = {INT32_MIN, INT32_MIN};
-    };
     for (const ShapeOp& op : s.ops) {
         if (op.kind == ShapeOp::Style) {
-            if (op.fill0 >= 0) fill0 = op.fill0;
-            if (op.fill1 >= 0) fill1 = op.fill1;
-            if (op.line >= 0 && op.line != line) flushLine(line), line = op.line;
+            const StyleChange c =
+                static_cast<size_t>(op.cx) < s.styleChanges.size() ? s.styleChanges[op.cx] : StyleChange{};
+            if (c.fill0 >= 0) fill0 = c.fill0;
+            if (c.fill1 >= 0) fill1 = c.fill1;
+            if (c.line >= 0 && c.line != line) closeRun(), line = c.line;
             x = op.x, y = op.y;
             continue;
         }
@@ -435,18 +462,17 @@ Geometry buildGeometry(const ShapeData& s) {
         if (fill1 > 0) fillEdges[fill1 - 1].push_back(e);
         if (fill0 > 0) fillEdges[fill0 - 1].push_back(e.reversed());
         if (line > 0) {
-            Path& p = linePaths[line - 1];
-            if (lineEnd[line - 1] != std::pair{x, y}) {
-                if (p.size() > 1) stroked.push_back({line - 1, p});
-                p.clear();
-                p.push_back({Segment::Move, static_cast<float>(x), static_cast<float>(y), 0, 0});
+            if (runLine != line || runEnd != std::pair{x, y}) {
+                closeRun();
+                runLine = line, runStart = segments.size();
+                segments.push_back({Segment::Move, static_cast<float>(x), static_cast<float>(y), 0, 0});
             }
-            appendEdge(p, e);
-            lineEnd[line - 1] = {op.x, op.y};
+            appendEdge(segments, e);
+            runEnd = {op.x, op.y};
         }
         x = op.x, y = op.y;
     }
-    for (size_t l = 0; l < linePaths.size(); ++l) flushLine(static_cast<int>(l) + 1);
+    closeRun();
     // Each style array's fills, then its lines, above the arrays before it.
     const int groups = 1 + std::max(s.fillGroup.empty() ? 0 : s.fillGroup.back(), s.lineGroup.empty() ? 0 : s.lineGroup.back());
     // Sorted into their arrays in one pass: a movie may start tens of thousands of style arrays.
@@ -461,8 +487,12 @@ Geometry buildGeometry(const ShapeData& s) {
         if (grp >= 0 && grp < groups) linesOf[static_cast<size_t>(grp)].push_back(k);
     }
     for (int grp = 0; grp < groups; ++grp) {
-        for (size_t f : fillsOf[static_cast<size_t>(grp)])
-            g.filled.push_back({static_cast<int>(f), chainContours(fillEdges[f]), grp});
+        for (size_t f : fillsOf[static_cast<size_t>(grp)]) {
+            const Path contours = chainContours(fillEdges[f]);
+            const auto begin = static_cast<uint32_t>(segments.size());
+            segments.insert(segments.end(), contours.begin(), contours.end());
+            g.filled.push_back({static_cast<int>(f), begin, static_cast<uint32_t>(segments.size()), grp});
+        }
         for (size_t k : linesOf[static_cast<size_t>(grp)]) {
             g.stroked.push_back(stroked[k]);
             g.stroked.back().group = grp;
@@ -470,14 +500,22 @@ Geometry buildGeometry(const ShapeData& s) {
     }
     std::vector<int> order(fillEdges.size(), -1);
     for (size_t k = 0; k < g.filled.size(); ++k) order[g.filled[k].fill] = static_cast<int>(k);
-    g.seams = sharedEdges(fillEdges, order);
+    g.seams = sharedEdges(fillEdges, order, segments);
+    segments.shrink_to_fit();
     return g;
+}
+
+size_t geometryBytes(const Geometry& g) {
+    return sizeof g + (g.fills.size() + 1) * sizeof(Fill) + (g.lines.size() + 1) * sizeof(Line) +
+           g.filled.capacity() * sizeof(Geometry::Filled) + g.stroked.capacity() * sizeof(Geometry::Stroked) +
+           g.seams.capacity() * sizeof(Geometry::Seam) + g.segments.capacity() * sizeof(Segment);
 }
 
 ShapeData interpolateMorph(const MorphData& m, double t) {
     ShapeData s;
     s.fillGroup = m.start.fillGroup;
     s.lineGroup = m.start.lineGroup;
+    s.styleChanges = m.start.styleChanges;
     for (size_t i = 0; i < m.start.fills.size(); ++i)
         s.fills.push_back(i < m.finish.fills.size() ? lerpFill(m.start.fills[i], m.finish.fills[i], t) : m.start.fills[i]);
     for (size_t i = 0; i < m.start.lines.size(); ++i) {

@@ -12,13 +12,18 @@ namespace ledshow::swf {
 // No shape may hold more edges than this; a file that claims more is damaged.
 constexpr size_t kMaxShapeEdges = 1'000'000;
 
-// One shape record with absolute coordinates. Style indices count from 1 into the shape's whole
-// style lists (new style arrays are appended there); 0 is "no style", -1 "unchanged".
+// One shape record with absolute coordinates. A movie may hold millions, nearly all edges, so a
+// style change keeps its styles apart, in the shape's `styleChanges` at the index in `cx`.
 struct ShapeOp {
+    int32_t x = 0, y = 0;    // the move target, or the edge's end point
+    int32_t cx = 0, cy = 0;  // a curve's control point; a style change: its index in styleChanges
     enum Kind : uint8_t { Style, Straight, Curve } kind = Style;
     bool move = false;
-    int32_t x = 0, y = 0;    // the move target, or the edge's end point
-    int32_t cx = 0, cy = 0;  // a curve's control point
+};
+
+// Style indices count from 1 into the shape's whole style lists (new style arrays are appended
+// there); 0 is "no style", -1 "unchanged".
+struct StyleChange {
     int32_t fill0 = -1, fill1 = -1, line = -1;
 };
 
@@ -27,6 +32,7 @@ struct ShapeData {
     std::vector<Line> lines;
     std::vector<int> fillGroup, lineGroup;  // which style array (0, 1, ...) each style came from
     std::vector<ShapeOp> ops;
+    std::vector<StyleChange> styleChanges;
     bool winding = false;
 };
 
@@ -56,6 +62,8 @@ struct Edge {
 Path chainContours(const std::vector<Edge>& edges, size_t* looked = nullptr);
 
 Geometry buildGeometry(const ShapeData& shape);
+// About what a geometry holds in memory.
+size_t geometryBytes(const Geometry& g);
 // The morph at ratio/65535 between its start and end.
 ShapeData interpolateMorph(const MorphData& morph, double t);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace ledshow::swf {
@@ -87,18 +88,20 @@ struct Segment {
 using Path = std::vector<Segment>;
 
 // What a shape becomes: closed contours per fill style, open paths per line style, both in the
-// order they are painted: each style array's fills, then its lines, above the arrays before it.
+// order they are painted: each style array's fills, then its lines, above the arrays before it. A
+// crafted shape may hold a million separate little paths, so they share one list of segments,
+// each path a range of it.
 struct Geometry {
     std::vector<Fill> fills;
     std::vector<Line> lines;
     struct Filled {
-        int fill = 0;  // index into fills
-        Path path;
-        int group = 0;  // the style array the fill came from
+        int fill = 0;                 // index into fills
+        uint32_t begin = 0, end = 0;  // its segments
+        int group = 0;                // the style array the fill came from
     };
     struct Stroked {
         int line = 0;  // index into lines
-        Path path;
+        uint32_t begin = 0, end = 0;
         int group = 0;
     };
     std::vector<Filled> filled;
@@ -107,10 +110,17 @@ struct Geometry {
     // `above` later. Sorted by `below`.
     struct Seam {
         int below = 0, above = 0;
-        Path path;
+        uint32_t begin = 0, end = 0;
     };
     std::vector<Seam> seams;
+    Path segments;
     bool windingRule = false;  // even-odd unless the shape asks for non-zero winding
+
+    // The segments of a fill, a line run or a seam.
+    template <typename Part>
+    std::span<const Segment> path(const Part& p) const {
+        return std::span<const Segment>(segments).subspan(p.begin, p.end - p.begin);
+    }
 };
 using GeometryPtr = std::shared_ptr<const Geometry>;
 

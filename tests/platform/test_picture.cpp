@@ -1,16 +1,16 @@
 // The picture layer against files written by outside encoders (ImageMagick, cjpeg) and against
 // djpeg's own decoding, plus damaged files that must be refused without reading past the end.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include <zlib.h>
-
 #include "platform/Bytes.h"
 #include "platform/Picture.h"
+#include "support/CraftedPictures.h"
 
 using namespace ledshow;
 namespace fs = std::filesystem;
@@ -260,4 +260,25 @@ TEST_F(PictureFiles, DamagedPngIsRefused) {
         EXPECT_TRUE(r.picture.pixels.empty()) << i;
     }
     EXPECT_NE(decodePng(huge).error.find("too large"), std::string::npos) << decodePng(huge).error;
+}
+
+// Files made to cost far more than they show: refused with the reason, while their honest twins
+// decode.
+TEST(Picture, CostlyJpegAndPngAreRefused) {
+    std::vector<test::CostlyPicture> cases = test::costlyPictures();
+    cases.push_back({"120 scans over 8192 x 8192 pixels", test::manyScanJpeg(8192, 8192, 119), "too many scans"});
+    for (const auto& c : cases) {
+        const bool png = c.file[0] == 0x89;
+        const PictureResult r = png ? decodePng(c.file) : decodeJpeg(c.file);
+        if (*c.says) {
+            EXPECT_FALSE(r.ok()) << c.what;
+            EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
+            EXPECT_TRUE(r.picture.pixels.empty()) << c.what;
+        } else {
+            ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
+            EXPECT_EQ(r.picture.at(r.picture.width - 1, r.picture.height - 1),
+                      png ? rgb(200, 200, 200) : rgb(128, 128, 128))
+                << c.what;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/SwfBitmaps.h"
+#include "support/CraftedPictures.h"
 
 namespace ledshow::swf {
 namespace {
@@ -203,6 +204,24 @@ TEST(SwfBitmap, DamagedPicturesAreRefused) {
     std::string error;
     EXPECT_FALSE(decodeBitmap(huge, error));
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+// The picture layer's bounds hold inside movies too: too many JPEG scans, PNG data far larger
+// than its rows or running on past them.
+TEST(SwfBitmap, CostlyPicturesAreRefused) {
+    for (const test::CostlyPicture& c : test::costlyPictures()) {
+        BitmapSource src;
+        src.image = c.file;
+        std::string error;
+        const BitmapPtr b = decodeBitmap(src, error);
+        if (*c.says) {
+            EXPECT_FALSE(b) << c.what;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        } else {
+            ASSERT_TRUE(b) << c.what << ": " << error;
+            EXPECT_EQ(b->argb.back() & 0xFFFFFF, c.file[0] == 0x89 ? 0xC8C8C8u : 0x808080u) << c.what;
+        }
+    }
 }
 
 }  // namespace

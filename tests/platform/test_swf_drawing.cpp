@@ -266,7 +266,8 @@ TEST(SwfDrawing, OneEdgeHeldOverAndOverIsSharedOnce) {
     ASSERT_EQ(items.size(), 1u);
     ASSERT_TRUE(items[0].geometry);
     ASSERT_EQ(items[0].geometry->seams.size(), 1u);
-    EXPECT_EQ(items[0].geometry->seams[0].path.size(), 2u);  // a move to its start, the edge
+    EXPECT_EQ(items[0].geometry->path(items[0].geometry->seams[0]).size(),
+              2u);  // a move to its start, the edge
 }
 
 }  // namespace

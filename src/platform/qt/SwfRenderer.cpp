@@ -45,29 +45,53 @@ QTransform SwfRenderer::stageTransform(const SwfMovie& movie, QSize size, int zo
     return t;
 }
 
+SwfRenderer::PathList::PathList(const Geometry* g, bool stroked, bool keep) : g_(g), stroked_(stroked) {
+    if (!keep) return;
+    kept_.reserve(size());
+    for (size_t i = 0; i < size(); ++i) kept_.push_back(make(i));
+}
+
+size_t SwfRenderer::PathList::size() const {
+    return !g_ ? 0 : stroked_ ? g_->stroked.size() : g_->filled.size();
+}
+
+QPainterPath SwfRenderer::PathList::operator[](size_t i) const {
+    return i < kept_.size() ? kept_[i] : make(i);
+}
+
+QPainterPath SwfRenderer::PathList::make(size_t i) const {
+    if (stroked_) return toPath(g_->path(g_->stroked[i]));
+    QPainterPath p = toPath(g_->path(g_->filled[i]));
+    p.setFillRule(g_->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
+    return p;
+}
+
 const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
-    auto it = outlineCache_.find(g.get());
-    if (it != outlineCache_.end()) return it->second;
-    if (outlineCache_.size() > 4096) outlineCache_.clear();
-    Outlines o;
-    o.geometry = g;
-    for (const auto& f : g->filled) {
-        QPainterPath p = toPath(f.path);
-        p.setFillRule(g->windingRule ? Qt::WindingFill : Qt::OddEvenFill);
-        o.filled.push_back(std::move(p));
+    if (const Outlines* kept = outlineCache_.find(g.get())) return *kept;
+    // A shape asks once for each of its style arrays.
+    if (uncached_.geometry == g) return uncached_;
+    // What the paths would hold once drawn: their elements (three for a curve) and Qt's copy of
+    // them for drawing, the few kilobytes Qt adds to each, and the geometry the entry holds alive.
+    constexpr size_t kElementBytes = 2 * sizeof(QPainterPath::Element), kPathBytes = 3584;
+    size_t elements = 0;
+    for (const Segment& s : g->segments) elements += s.kind == Segment::QuadTo ? 3 : 1;
+    const size_t bytes =
+        elements * kElementBytes + (g->filled.size() + g->stroked.size()) * kPathBytes + geometryBytes(*g);
+    const bool keep = bytes <= outlineCache_.budget();
+    Outlines o{g, PathList(g.get(), false, keep), PathList(g.get(), true, keep)};
+    if (keep) {
+        if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
     }
-    for (const auto& s : g->stroked) o.stroked.push_back(toPath(s.path));
-    return outlineCache_.emplace(g.get(), std::move(o)).first->second;
+    uncached_ = std::move(o);
+    return uncached_;
 }
 
 QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
-    auto it = imageCache_.find(b.get());
-    if (it != imageCache_.end()) return it->second.second;
-    if (imageCache_.size() > 256) imageCache_.clear();
-    // The bitmap stays alive in the cache entry, so the image can use its pixels in place.
+    if (const auto* kept = imageCache_.find(b.get())) return kept->second;
+    // The image uses the bitmap's pixels in place: the caller holds the bitmap while it paints.
     QImage img(reinterpret_cast<const uchar*>(b->argb.data()), b->width, b->height, b->width * 4,
                QImage::Format_ARGB32_Premultiplied);
-    imageCache_.emplace(b.get(), std::pair{b, img});
+    imageCache_.insert(b.get(), std::pair{b, img}, b->argb.size() * 4);
     return img;
 }
 
@@ -144,7 +168,7 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != g.seams.end() && seam->below == below; ++seam) {
         if (!opaque(seam->above)) continue;
-        edges.addPath(toPath(seam->path));
+        edges.addPath(toPath(g.path(*seam)));
         inside.addPath(o.filled[seam->above]);
     }
     if (edges.isEmpty()) return;
@@ -177,7 +201,7 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         } else {
             pen.setWidthF(l.width);
         }
-        const Path& run = g.stroked[i].path;
+        const std::span<const Segment> run = g.path(g.stroked[i]);
         if (!pen.isCosmetic() && !onePenDraws(l, run)) {
             p.fillPath(lineOutline(l, run), pen.brush());
             continue;

@@ -101,7 +101,7 @@ QGradientStops qtStops(const std::vector<RampPoint>& ramp) {
     return stops;
 }
 
-bool closedRun(const Path& run) {
+bool closedRun(std::span<const Segment> run) {
     return run.size() > 1 && run.front().x == run.back().x && run.front().y == run.back().y;
 }
 
@@ -157,7 +157,7 @@ void addCap(QPainterPath& to, Cap cap, QPointF end, QPointF out, double width) {
 
 }  // namespace
 
-QPainterPath toPath(const Path& path) {
+QPainterPath toPath(std::span<const Segment> path) {
     QPainterPath p;
     for (const Segment& s : path) {
         if (s.kind == Segment::Move) p.moveTo(s.x, s.y);
@@ -167,11 +167,11 @@ QPainterPath toPath(const Path& path) {
     return p;
 }
 
-bool onePenDraws(const Line& line, const Path& run) {
+bool onePenDraws(const Line& line, std::span<const Segment> run) {
     return closedRun(run) ? !line.noClose : line.startCap == line.endCap;
 }
 
-QPainterPath lineOutline(const Line& line, const Path& run) {
+QPainterPath lineOutline(const Line& line, std::span<const Segment> run) {
     if (run.size() < 2) return {};
     // The directions in which the run leaves its two ends.
     const Segment& first = run[1];

@@ -11,7 +11,7 @@ namespace ledshow::swf {
 
 inline QTransform qtMatrix(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
 inline QColor qtColor(Rgba c) { return QColor(c.r, c.g, c.b, c.a); }
-QPainterPath toPath(const Path& path);
+QPainterPath toPath(std::span<const Segment> path);
 inline Qt::PenCapStyle qtCap(Cap c) { return c == Cap::None ? Qt::FlatCap : c == Cap::Square ? Qt::SquareCap : Qt::RoundCap; }
 inline Qt::PenJoinStyle qtJoin(Join j) {
     return j == Join::Bevel ? Qt::BevelJoin : j == Join::Miter ? Qt::MiterJoin : Qt::RoundJoin;
@@ -23,9 +23,9 @@ QBrush gradientBrush(const Fill& f, const ColorTransform& cx);
 
 // Whether one pen draws `line` along `run` as the format wants: a closed run has no caps (unless
 // the style leaves it open), and an open one needs the same cap at both ends.
-bool onePenDraws(const Line& line, const Path& run);
+bool onePenDraws(const Line& line, std::span<const Segment> run);
 // The area `line` covers along `run` (one chain of edges), each open end with its own cap; filled
 // with the non-zero rule.
-QPainterPath lineOutline(const Line& line, const Path& run);
+QPainterPath lineOutline(const Line& line, std::span<const Segment> run);
 
 }  // namespace ledshow::swf

@@ -1,0 +1,213 @@
+// What crafted SWF movies may cost: each is built small in code and made to ask for far more than
+// it shows; the reader and the renderer must stay within their budgets and still draw right.
+#include <gtest/gtest.h>
+
+#include "platform/SwfMovie.h"
+#include "platform/qt/SwfRenderer.h"
+#include "support/QtApp.h"
+#include "support/SwfFixtures.h"
+
+namespace ledshow {
+namespace {
+
+using namespace test;
+using Bytes = std::vector<uint8_t>;
+
+std::unique_ptr<SwfMovie> open(const Bytes& bytes) {
+    SwfLoadResult r = SwfMovie::load(bytes);
+    EXPECT_TRUE(r.ok()) << r.error;
+    return std::move(r.movie);
+}
+
+Picture renderAt(SwfMovie& m, int frame, SwfRenderer& r) {
+    m.gotoFrame(frame);
+    return SwfRenderer::toPicture(r.render(m, QSize(m.stage().width() / kTw, m.stage().height() / kTw)));
+}
+
+// Characters first .. first + count - 1 shown one a frame, each in place of the one before.
+Bytes showEachInTurn(SwfWriter& w, int first, int count) {
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) w.removeObject2(1);
+        w.placeObject2(placeAt(1, static_cast<uint16_t>(first + k)));
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+// Three sprites of 160 frames, each with 20 squares in a row; at frame 100 each turns its first
+// square from red to blue.
+Bytes longSprites() {
+    SwfWriter w(80, 40, 12);
+    w.setBackgroundColor({255, 255, 255});
+    w.defineShape(1, rectShape(0, 0, 3, 3, solid(255, 0, 0)));
+    w.defineShape(2, rectShape(0, 0, 3, 3, solid(0, 0, 255)));
+    for (uint16_t k = 0; k < 3; ++k) {
+        swfw::TimelineWriter s;
+        for (uint16_t d = 1; d <= 20; ++d) s.placeObject2(placeAt(d, 1, 4 * (d - 1), 0));
+        for (int f = 0; f < 160; ++f) {
+            if (f == 100) {
+                s.removeObject2(1);
+                s.placeObject2(placeAt(1, 2));
+            }
+            s.showFrame();
+        }
+        w.defineSprite(static_cast<uint16_t>(10 + k), s);
+        w.placeObject2(placeAt(static_cast<uint16_t>(1 + k), static_cast<uint16_t>(10 + k), 0, 10 * k));
+    }
+    for (int f = 0; f < 160; ++f) w.showFrame();
+    return w.finish();
+}
+
+TEST(SwfBudget, KeptDisplayListsOfAllTimelinesShareOneBudget) {
+    test::qtApp();
+    const Bytes file = longSprites();
+    auto plain = open(file), tight = open(file);
+    ASSERT_TRUE(plain && tight);
+    // Each sprite alone would keep ten states of 21 entries: the three must share 100.
+    tight->setSavedStateCap(100);
+    SwfRenderer r;
+    const int frames[] = {159, 40, 120, 99, 100, 0, 158};
+    std::vector<Picture> expected;
+    for (int f : frames) expected.push_back(renderAt(*plain, f, r));
+    for (size_t i = 0; i < std::size(frames); ++i)
+        EXPECT_EQ(renderAt(*tight, frames[i], r).pixels, expected[i].pixels) << "frame " << frames[i];
+    EXPECT_LE(tight->savedStateEntries(), 100u);
+    EXPECT_GT(plain->savedStateEntries(), 300u);
+}
+
+// `count` frames, frame k showing its own 256 x 256 lossless bitmap in grey level 25 k over the
+// whole stage.
+Bytes bitmapPerFrame(int count) {
+    SwfWriter w(64, 32, 12);
+    for (int k = 0; k < count; ++k) {
+        const uint32_t grey = 25u * k;
+        w.defineBitsLossless(static_cast<uint16_t>(100 + k), 256, 256,
+                             std::vector<uint32_t>(256 * 256, 0xFF000000u | grey << 16 | grey << 8 | grey));
+        swf::Fill f;
+        f.kind = swf::FillKind::Bitmap;
+        f.bitmapId = static_cast<uint16_t>(100 + k);
+        f.matrix = swf::Matrix::scale(kTw * 64 / 256.0, kTw * 32 / 256.0);
+        ShapeBuilder s;
+        s.rect(0, 0, 64 * kTw, 32 * kTw, s.addFill(f));
+        w.defineShape(static_cast<uint16_t>(1 + k), s);
+    }
+    return showEachInTurn(w, 1, count);
+}
+
+// A staircase of `steps` steps down the left edge of the box, closed round the box: a shape of
+// many records that still fills the box.
+ShapeBuilder staircase(int x, int y, int w, int h, int steps, const swf::Fill& fill) {
+    ShapeBuilder s;
+    const int f = s.addFill(fill);
+    s.moveTo(x, y, 0, f);
+    for (int i = 1; i <= steps; ++i) s.lineTo(x + i % 2, y + h * i / steps);
+    s.lineTo(x + w, y + h).lineTo(x + w, y).lineTo(x, y);
+    return s;
+}
+
+// `count` frames, frame k showing its own shape of `edges` tiny steps, in grey level 25 k, that
+// fills the left half of the stage.
+Bytes outlinePerFrame(int count, int edges) {
+    SwfWriter w(64, 32, 12);
+    for (int k = 0; k < count; ++k) {
+        const auto grey = static_cast<uint8_t>(25 * k);
+        w.defineShape(static_cast<uint16_t>(1 + k),
+                      staircase(0, 0, 32 * kTw, 32 * kTw, edges, solid(grey, grey, grey)));
+    }
+    return showEachInTurn(w, 1, count);
+}
+
+TEST(SwfBudget, RendererCachesStayWithinTheirBytes) {
+    test::qtApp();
+    constexpr size_t kBudget = 1 << 20;
+    struct Case {
+        const char* what;
+        Bytes movie;
+    } cases[] = {
+        // 256 KB each: four fit.
+        {"a bitmap per frame", bitmapPerFrame(10)},
+        // About 240 KB of outline each.
+        {"an outline per frame", outlinePerFrame(10, 10'000)},
+        // Each outline alone passes the budget: drawn, not kept.
+        {"outlines larger than the budget", outlinePerFrame(2, 50'000)},
+    };
+    for (const Case& c : cases) {
+        auto m = open(c.movie);
+        ASSERT_TRUE(m) << c.what;
+        SwfRenderer r(kBudget);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int f = 0; f < m->frameCount(); ++f) {
+                const Picture pic = renderAt(*m, f, r);
+                const uint32_t grey = 25u * f;
+                EXPECT_EQ(pic.at(10, 16), grey | grey << 8 | grey << 16) << c.what << ", frame " << f;
+                EXPECT_LE(r.keptBytes(), 2 * kBudget) << c.what << ", frame " << f;  // two caches
+            }
+        }
+    }
+}
+
+// A morph of a 5000-step staircase shown at a new ratio in each of 12 frames.
+Bytes morphAtManyRatios() {
+    SwfWriter w(64, 32, 12);
+    w.defineMorphShape(1, staircase(0, 0, 20 * kTw, 32 * kTw, 5000, solid(200, 0, 0)),
+                       staircase(0, 0, 40 * kTw, 32 * kTw, 5000, solid(0, 0, 200)));
+    for (int f = 0; f < 12; ++f) {
+        Place p;
+        p.ratio = static_cast<uint16_t>(65535 * f / 11);
+        if (f == 0)
+            p.character = 1;
+        else
+            p.move = true;
+        w.placeObject2(p);
+        w.showFrame();
+    }
+    return w.finish(swfw::Compression::Zlib);
+}
+
+// A text of eight glyphs, each a 4000-step staircase, one frame each.
+Bytes largeGlyphs() {
+    SwfWriter w(64, 32, 12);
+    std::vector<ShapeBuilder> glyphs;
+    for (int g = 0; g < 8; ++g) {
+        ShapeBuilder s;
+        s.moveTo(0, -1000, -1, 1);
+        for (int i = 1; i <= 4000; ++i) s.lineTo(i % 2 + g, -1000 + i / 4);
+        s.lineTo(800, 0).lineTo(800, -1000).lineTo(0, -1000);
+        glyphs.push_back(s);
+    }
+    w.tag(10, defineFont(7, glyphs));
+    for (int g = 0; g < 8; ++g)
+        w.tag(11,
+              defineText(static_cast<uint16_t>(20 + g), 7, {0, 0, 160}, 400, 10 * kTw, 20 * kTw, {{g, 800}}));
+    return showEachInTurn(w, 20, 8);
+}
+
+// The outlines a movie builds are kept within its budget, whether shapes, a morph at many ratios
+// or glyphs; the frames come out as they do with room to spare.
+TEST(SwfBudget, MovieKeepsOutlinesWithinItsBytes) {
+    test::qtApp();
+    constexpr size_t kBudget = 256 * 1024;
+    const struct {
+        const char* what;
+        Bytes movie;
+    } cases[] = {
+        {"a 10000-step shape per frame", outlinePerFrame(10, 10'000)},
+        {"a morph at twelve ratios", morphAtManyRatios()},
+        {"eight large glyphs", largeGlyphs()},
+    };
+    for (const auto& c : cases) {
+        auto plain = open(c.movie), tight = open(c.movie);
+        ASSERT_TRUE(plain && tight) << c.what;
+        tight->setKeptBudgets(swf::kMaxBitmapBytes, kBudget);
+        SwfRenderer r;
+        for (int f = 0; f < plain->frameCount(); ++f) {
+            EXPECT_EQ(renderAt(*tight, f, r).pixels, renderAt(*plain, f, r).pixels)
+                << c.what << ", frame " << f;
+            EXPECT_LE(tight->keptBytes(), kBudget) << c.what << ", frame " << f;
+        }
+        EXPECT_GT(plain->keptBytes(), 2 * kBudget) << c.what;  // the movie does need more
+    }
+}
+
+}  // namespace
+}  // namespace ledshow
