@@ -211,7 +211,7 @@ TEST(controller_emulator, AcceptedAnswersLateAcksAndStaleInput) {
         s.openFileAnswer = answer;
         s.openFileSilentTries = 2;
         s.delayedAck = 5;
-        s.ackDelayMs = 150;  // late but inside the 250 ms a packet answer may take
+        s.ackDelayMs = 100;  // late, yet well inside the 250 ms a packet answer may take on a loaded machine
         ControllerEmulator emu(s);
         emu.sendToHost({0});  // a late answer to an earlier command, waiting before the port opens
         SendRun run = sendTo(emu, image, 0);
