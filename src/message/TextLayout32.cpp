@@ -23,7 +23,6 @@ constexpr Thirds kThirds[4] = {{rows(10, 13), rows(14, 17), rows(18, 21)},
                                {rows(4, 11), rows(12, 19), rows(20, 27)},
                                {rows(0, 10), rows(11, 20), rows(21, 31)}};
 
-bool isRecordAt(std::span<const uint8_t> t, size_t i) { return i < t.size() && t[i] == kRecordLead32; }
 bool isSpace(uint8_t b) { return b == kSpaceGlyph; }
 
 }  // namespace

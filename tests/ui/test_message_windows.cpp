@@ -159,7 +159,7 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
                 }
             });
             QTest::mouseClick(simulate, Qt::LeftButton);
-            QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
             stopTook = t.elapsed();
             if (c.height == 32) framesAfterStop = demo32->player().framesShown - shown;
             editorOpen = editor.isVisible();
@@ -206,7 +206,7 @@ TEST_F(MessageWindows, AClickOnTheMainWindowEndsASimulateUnderAWindowManager) {
             // user's own click.
             const QPoint button = simulate->mapToGlobal(simulate->rect().center());
             test::clickOnScreen(button.x(), button.y());
-            QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
             stopTook = t.elapsed();
             editorOpen = editor.isVisible();
         });
