@@ -92,10 +92,7 @@ int ringThickness(int t, int width, int height) {
     return std::clamp(t, 1, most);
 }
 
-int turningThickness(int t, int width, int height) {
-    const int most = std::max(1, (std::min(width, height) - 1) / 2);
-    return std::clamp(t, 1, most);
-}
+int turningThickness(int t, int width, int height) { return ringThickness(t, width - 1, height - 1); }
 
 void drawSimpleBorder(Picture& ring, int t, PenStyle style, TColor pen, TColor brush) {
     clear(ring);

@@ -70,12 +70,9 @@ void MessagePlayer32::ShowFrame32() {
     shown.c2 = work.c2;
     RenderPlayerFrame32();
     ++framesShown;
-    if (!capture || haltedCapture_ || stop) return;  // a stop that came in with this frame keeps it out
-    if (!host_.capture(frame_)) {
-        // No room left in the show: nothing more is appended and the play ends.
-        haltedCapture_ = true;
-        stop = true;
-    }
+    if (!capture || stop) return;  // a stop that came in with this frame keeps it out
+    // No room left in the show: nothing more is appended and the play ends.
+    if (!host_.capture(frame_)) stop = true;
 }
 
 void MessagePlayer32::PlayerWait32(int ms) {
@@ -264,7 +261,6 @@ void MessagePlayer32::DrawRotated32(int angle, int anchor) {
 
 void MessagePlayer32::PlayMessageBlock32() {
     done = false;
-    haltedCapture_ = false;
     layout.rainbow = 0;
     messagePosition = 40;
     const size_t length = std::min<size_t>(blockAt(2) | blockAt(3) << 8 | blockAt(9) << 16, block_.size());

@@ -162,7 +162,6 @@ private:
     int w_ = 0, h_ = 0, colourMode_ = 0;
     std::vector<uint8_t> block_;
     PlayerFrame32 frame_;
-    bool haltedCapture_ = false;
 
     uint8_t blockAt(size_t i) const { return i < block_.size() ? block_[i] : 0; }
     int speed() const { return flags >> 2 & 3; }

@@ -1,6 +1,7 @@
 #include "message/PlayerCapture16.h"
 
 #include "show/FrameOps.h"
+#include "show/ShowImage.h"
 
 namespace ledshow {
 
@@ -29,9 +30,9 @@ bool PlayerCapture16::append(const PlayerFrame32& frame) {
     });
 }
 
-std::string captureFullText(uint32_t kept) {
-    return "The show has no room for more frames: " + std::to_string(kept) +
-           " frames of the message were kept.";
+std::string PlayerCapture16::fullText() const {
+    return "The show has no room for more frames: " + growthLimitText(uint64_t(show_.image.frameCount()) + 1) + " " +
+           std::to_string(added_) + " frames of the message were kept.";
 }
 
 }  // namespace ledshow

@@ -18,6 +18,9 @@ public:
     bool append(const PlayerFrame32& frame);
     uint32_t added() const { return added_; }
     bool refused() const { return refused_; }
+    // What the user is told when the show filled up: which limit it met, and that the frames
+    // before it stay in the show.
+    std::string fullText() const;
 
 private:
     template <typename Write>
@@ -26,9 +29,5 @@ private:
     uint32_t added_ = 0;
     bool refused_ = false;
 };
-
-// What the user is told when the show filled up during an Apply: the frames before the full show
-// stay in it.
-std::string captureFullText(uint32_t kept);
 
 }  // namespace ledshow

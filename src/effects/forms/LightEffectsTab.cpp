@@ -1,6 +1,8 @@
 #include "effects/forms/TabControls.h"
 #include "effects/forms/LightEffectsTab.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -503,8 +505,9 @@ void LightEffectsTab::autoApplyClick() {
     if (busy_ || !state_.show.exists || !state_.geometry().valid()) return;
     const BusyGuard guard(busy_);
     stopRun_ = false;
-    // Nothing may start, switch tabs or close while the frames are made; Esc stops the run.
-    const InputHold hold([this] { stopRun_ = true; });
+    // Nothing may start, switch tabs or close while the frames are made; Esc stops the run. The
+    // hold ends with the run, before its outcome is told.
+    std::optional<InputHold> hold(std::in_place, [this] { stopRun_ = true; });
     main_.timer1()->stop();
     const uint64_t before = state_.show.image.frameCount();
     const auto frameDone = [this] {
@@ -523,6 +526,7 @@ void LightEffectsTab::autoApplyClick() {
         fade ? runAutoFade(state_.show, state_.editBuffer, step, c.autoFore, c.autoBack, frameDone)
              : runAutoMove(state_.show, state_.editBuffer, mode, step, alDiv_->value(), c.autoFore, c.autoBack,
                            frameDone);
+    hold.reset();
     main_.syncFrameScroll();
     main_.selectFrame(state_.show.current(), false);
     main_.refresh(MainForm::RefreshStart::ClearThumbnails, true, true);

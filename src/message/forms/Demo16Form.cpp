@@ -167,7 +167,7 @@ void TFDemo16::finishCapture() {
     const uint32_t added = capturer_ ? capturer_->added() : 0;
     main_.refresh(MainForm::RefreshStart::SelectFrame, true, true);
     if (capturer_ && capturer_->refused())
-        prompts_.message(captureFullText(added), Buttons::Ok, Icon::Warning);
+        prompts_.message(capturer_->fullText(), Buttons::Ok, Icon::Warning);
     else if (escaped_)
         prompts_.message("Apply was stopped: " + std::to_string(added) + " frames were kept.", Buttons::Ok,
                          Icon::Information);

@@ -112,15 +112,14 @@ void TFDemo32::timer1Timer() {
     player_.PlayMessageBlock32();
     const bool stopped = player_.stop || message_.playerStop32;
     if (!stopped) wait(700);  // also in Apply
-    const bool refused = capture_ && capture_->refused();
-    const uint32_t added = capturedFrames();
+    const std::string refusal = capture_ && capture_->refused() ? capture_->fullText() : std::string();
     if (capture_ && refreshShow) refreshShow();  // one refresh, after the last frame
     capture_.reset();
     playing_ = false;
     close();
     stopWatch_->disarm();
     if (applyLoop_) applyLoop_->quit();
-    if (refused) prompts_.error(captureFullText(added));
+    if (!refusal.empty()) prompts_.message(refusal, Buttons::Ok, Icon::Warning);
 }
 
 void TFDemo32::formDeactivate() {

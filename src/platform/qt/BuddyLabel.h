@@ -21,6 +21,8 @@ class LabelBeside : public QObject {
 public:
     LabelBeside(QLabel* label, QWidget* control) : QObject(label), label_(label), control_(control) {
         control->installEventFilter(this);
+        // Once it sits beside the control, the label goes with it.
+        QObject::connect(control, &QObject::destroyed, label, &QObject::deleteLater);
         follow();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
