@@ -2,6 +2,7 @@
 // frame, buttons in their up state, text as glyph outlines, video at the frame of its placement's
 // ratio, and clip layers around the depths they clip.
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/SwfDictionary.h"
 #include "platform/SwfMovie.h"
@@ -61,14 +62,16 @@ private:
     }
 
     // The outlines of a shape, a morph at a ratio or a glyph (`part`), built on first use and kept
-    // within the movie's budget.
+    // within the movie's budget. One too large to keep, or pushed out by another, is still built
+    // only once a frame: the frame's items hold it anyway.
     template <typename Build>
     GeometryPtr geometry(Character::Kind kind, uint32_t index, uint16_t part, Build build) {
         const uint64_t key = (uint64_t{kind} << 56) | (uint64_t{index} << 16) | part;
-        if (const GeometryPtr* kept = dict_.geometries.find(key)) return *kept;
+        if (const auto made = madeThisFrame_.find(key); made != madeThisFrame_.end()) return made->second;
+        if (const GeometryPtr* kept = dict_.geometries.find(key)) return madeThisFrame_[key] = *kept;
         auto g = std::make_shared<const Geometry>(buildGeometry(build()));
         dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
-        return g;
+        return madeThisFrame_[key] = g;
     }
 
     GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
@@ -194,6 +197,7 @@ private:
     SwfMovie::Dictionary& dict_;
     std::vector<DrawItem>& out_;
     size_t visited_ = 0;
+    std::unordered_map<uint64_t, GeometryPtr> madeThisFrame_;
 };
 
 std::vector<DrawItem> SwfMovie::drawList() {

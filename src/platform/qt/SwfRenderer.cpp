@@ -98,6 +98,7 @@ QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
 void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item, const QTransform& world) {
     const Geometry& g = *item.geometry;
     p.setTransform(qtMatrix(item.matrix) * world);
+    seamBudget_ = 2 * g.segments.size() + 4096;
     // Each style array's fills, then its lines, above the arrays before it.
     size_t fill = 0, line = 0;
     while (fill < g.filled.size() || line < g.stroked.size()) {
@@ -164,6 +165,14 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
                std::all_of(f.stops.begin(), f.stops.end(), [&](const GradientStop& s) { return item.cx.apply(s.color).a == 255; });
     };
     if (!opaque(below)) return;
+    // The band is clipped to the fills it joins, whose outlines are walked again for every band: a
+    // shape gets bands for about twice its own outline, however its fills share edges.
+    const auto length = [&](int filled) { return size_t(g.filled[filled].end - g.filled[filled].begin) + 1; };
+    size_t cost = length(below);
+    for (auto s = seam; s != g.seams.end() && s->below == below; ++s)
+        if (opaque(s->above)) cost += length(s->above);
+    if (cost > seamBudget_) return;
+    seamBudget_ -= cost;
     const Outlines& o = outlines(item.geometry);
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != g.seams.end() && seam->below == below; ++seam) {

@@ -70,6 +70,7 @@ private:
 
     ByteBudgetCache<const swf::Geometry*, Outlines> outlineCache_;
     Outlines uncached_;  // outlines too large to keep, until the next call
+    size_t seamBudget_ = 0;  // segments the shape being painted may still walk for its seam bands
     // The picture uses the bitmap's pixels in place: the entry holds the bitmap alive.
     ByteBudgetCache<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
 };
