@@ -119,10 +119,9 @@ void ImageEditor32::penAt(int x, int y) {
 
 void ImageEditor32::mouseDown(unsigned buttons, int x, int y) {
     const auto [col, row] = corner(x, y);
-    originCol_ = currentCol_ = col;
-    originRow_ = currentRow_ = row;
+    originCol_ = col;
+    originRow_ = row;
     down_ = true;
-    downButtons_ = buttons;
     paint_ = static_cast<uint8_t>(std::clamp(message_.drawValue32, 0, 3));
     if (onOrigin) onOrigin(originText32(col, row));
     switch (tool_) {
@@ -159,8 +158,8 @@ void ImageEditor32::mouseMove(int x, int y) {
         penAt(x, y);
         return;
     }
-    currentCol_ = band_.x1 = col;
-    currentRow_ = band_.y1 = row;
+    band_.x1 = col;
+    band_.y1 = row;
 }
 
 void ImageEditor32::mouseUp(unsigned button, int x, int y) {
@@ -168,8 +167,6 @@ void ImageEditor32::mouseUp(unsigned button, int x, int y) {
     down_ = false;
     band_.visible = false;
     const auto [rc, rr] = corner(x, y);
-    currentCol_ = rc;
-    currentRow_ = rr;
     // The press corner is held in cells, so a zoom change while the button is down keeps it.
     const int pc = originCol_, pr = originRow_;
     switch (tool_) {

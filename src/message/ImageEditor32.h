@@ -154,8 +154,7 @@ private:
     RubberShape32 shape_ = RubberShape32::Rectangle;
     bool selectionActive_ = false, textArmed_ = false;
     bool down_ = false;
-    unsigned downButtons_ = 0;
-    int originCol_ = 0, originRow_ = 0, currentCol_ = 0, currentRow_ = 0;  // cell corners
+    int originCol_ = 0, originRow_ = 0;  // the press corner, in cells
     uint8_t paint_ = 1;
     FloatingLayer float_;
     int floatWidth_ = 0, floatHeight_ = 0;  // cells, for Paste, Invert and the stamp
