@@ -1,6 +1,7 @@
 #include "platform/SwfShapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -190,50 +191,14 @@ void appendEdge(Path& p, const Edge& e) {
     p.push_back(s);
 }
 
-// An edge whichever way it runs: two fills that share it hold it in opposite directions, two
-// outlines drawn over the same points may hold it either way.
-std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool> keyOf(const Edge& e) {
-    const Edge k = std::pair{e.x0, e.y0} > std::pair{e.x1, e.y1} ? e.reversed() : e;
-    return {k.x0, k.y0, k.x1, k.y1, e.curve ? k.cx : 0, e.curve ? k.cy : 0, e.curve};
+// SplitMix64's finaliser: every bit of the input moves about half the bits of the output.
+uint64_t mix(uint64_t z) {
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
 }
 
-// The edges that two different fill styles have in common, by the pair of their places in the
-// paint order (`order[f]`). The edges are sorted by where they lie, as (fill, edge) indices.
-std::vector<Geometry::Seam> sharedEdges(const std::vector<std::vector<Edge>>& fillEdges,
-                                        const std::vector<int>& order, Path& segments) {
-    std::vector<std::pair<uint32_t, uint32_t>> all;
-    for (size_t f = 0; f < fillEdges.size(); ++f)
-        for (size_t i = 0; i < fillEdges[f].size(); ++i) all.emplace_back(static_cast<uint32_t>(f), static_cast<uint32_t>(i));
-    const auto edge = [&](const std::pair<uint32_t, uint32_t>& a) -> const Edge& { return fillEdges[a.first][a.second]; };
-    std::sort(all.begin(), all.end(), [&](const auto& a, const auto& b) {
-        const auto ka = keyOf(edge(a)), kb = keyOf(edge(b));
-        return ka != kb ? ka < kb : a.first < b.first;
-    });
-    std::map<std::pair<int, int>, Path> byPair;
-    std::vector<int> places;
-    for (size_t run = 0, next = 0; run < all.size(); run = next) {
-        const auto key = keyOf(edge(all[run]));
-        places.clear();
-        for (next = run; next < all.size() && keyOf(edge(all[next])) == key; ++next)
-            if (next == run || all[next].first != all[next - 1].first) places.push_back(order[all[next].first]);
-        // Each fill that holds the edge with the next one painted (a fill on both sides counts once).
-        std::sort(places.begin(), places.end());
-        const Edge& e = edge(all[run]);
-        for (size_t k = 1; k < places.size(); ++k) {
-            Path& p = byPair[{places[k - 1], places[k]}];
-            p.push_back({Segment::Move, static_cast<float>(e.x0), static_cast<float>(e.y0), 0, 0});
-            appendEdge(p, e);
-        }
-    }
-    std::vector<Geometry::Seam> seams;
-    for (auto& [pair, path] : byPair) {
-        const auto begin = static_cast<uint32_t>(segments.size());
-        segments.insert(segments.end(), path.begin(), path.end());
-        seams.push_back({pair.first, pair.second, begin, static_cast<uint32_t>(segments.size())});
-        Path().swap(path);
-    }
-    return seams;
-}
 
 template <typename T>
 T lerp(T a, T b, double t) {
@@ -498,17 +463,88 @@ Geometry buildGeometry(const ShapeData& s) {
             g.stroked.back().group = grp;
         }
     }
-    std::vector<int> order(fillEdges.size(), -1);
-    for (size_t k = 0; k < g.filled.size(); ++k) order[g.filled[k].fill] = static_cast<int>(k);
-    g.seams = sharedEdges(fillEdges, order, segments);
     segments.shrink_to_fit();
     return g;
+}
+
+namespace {
+
+// An edge of a fill's outline whichever way it runs: two fills that share it hold it in opposite
+// directions, two outlines drawn over the same points may hold it either way.
+using EdgeKey = std::tuple<float, float, float, float, float, float, bool>;
+EdgeKey keyAt(const Path& segments, uint32_t k) {
+    const Segment& from = segments[k - 1];
+    const Segment& to = segments[k];
+    const bool curve = to.kind == Segment::QuadTo;
+    const float cx = curve ? to.cx : 0, cy = curve ? to.cy : 0;
+    if (std::pair{from.x, from.y} > std::pair{to.x, to.y}) return {to.x, to.y, from.x, from.y, cx, cy, curve};
+    return {from.x, from.y, to.x, to.y, cx, cy, curve};
+}
+
+}  // namespace
+
+Seams findSeams(const Geometry& g) {
+    Seams out;
+    if (g.filled.size() < 2) return out;
+    // Sorted by a hash of where each edge lies, then by fill: a shape may hold a million edges,
+    // and whole numbers sort several times faster than the places themselves.
+    struct Place {
+        uint64_t hash;
+        uint32_t fill, at;  // the entry of `filled`, the edge's segment
+    };
+    std::vector<Place> all;
+    for (size_t f = 0; f < g.filled.size(); ++f) {
+        for (uint32_t k = g.filled[f].begin; k < g.filled[f].end; ++k) {
+            if (g.segments[k].kind == Segment::Move) continue;
+            const auto [x0, y0, x1, y1, cx, cy, curve] = keyAt(g.segments, k);
+            uint64_t h = curve;
+            for (const float v : {x0, y0, x1, y1, cx, cy}) h = mix(h ^ (v == 0 ? 0u : std::bit_cast<uint32_t>(v)));  // -0 is 0
+            all.push_back({h, static_cast<uint32_t>(f), k});
+        }
+    }
+    std::sort(all.begin(), all.end(), [](const Place& a, const Place& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.fill != b.fill ? a.fill < b.fill : a.at < b.at;
+    });
+    const auto key = [&](const Place& p) { return keyAt(g.segments, p.at); };
+    // Edges of one hash are nearly always one edge; the rare run that mixes edges is put in order.
+    for (size_t run = 0, end = 0; run < all.size(); run = end) {
+        for (end = run + 1; end < all.size() && all[end].hash == all[run].hash;) ++end;
+        const EdgeKey first = key(all[run]);
+        if (std::all_of(all.begin() + ptrdiff_t(run) + 1, all.begin() + ptrdiff_t(end), [&](const Place& p) { return key(p) == first; }))
+            continue;
+        std::sort(all.begin() + ptrdiff_t(run), all.begin() + ptrdiff_t(end), [&](const Place& a, const Place& b) {
+            const EdgeKey ka = key(a), kb = key(b);
+            return ka != kb ? ka < kb : a.fill < b.fill;
+        });
+    }
+    std::map<std::pair<int, int>, Path> byPair;
+    std::vector<int> places;
+    for (size_t run = 0, next = 0; run < all.size(); run = next) {
+        const EdgeKey k = key(all[run]);
+        places.clear();
+        for (next = run; next < all.size() && key(all[next]) == k; ++next)
+            if (next == run || all[next].fill != all[next - 1].fill) places.push_back(static_cast<int>(all[next].fill));
+        // Each fill that holds the edge with the next one painted (a fill on both sides counts once).
+        const auto [x0, y0, x1, y1, cx, cy, curve] = k;
+        for (size_t n = 1; n < places.size(); ++n) {
+            Path& p = byPair[{places[n - 1], places[n]}];
+            p.push_back({Segment::Move, x0, y0, 0, 0});
+            p.push_back({curve ? Segment::QuadTo : Segment::LineTo, x1, y1, cx, cy});
+        }
+    }
+    for (auto& [pair, path] : byPair) {
+        const auto begin = static_cast<uint32_t>(out.segments.size());
+        out.segments.insert(out.segments.end(), path.begin(), path.end());
+        out.pairs.push_back({pair.first, pair.second, begin, static_cast<uint32_t>(out.segments.size())});
+        Path().swap(path);
+    }
+    return out;
 }
 
 size_t geometryBytes(const Geometry& g) {
     return sizeof g + (g.fills.size() + 1) * sizeof(Fill) + (g.lines.size() + 1) * sizeof(Line) +
            g.filled.capacity() * sizeof(Geometry::Filled) + g.stroked.capacity() * sizeof(Geometry::Stroked) +
-           g.seams.capacity() * sizeof(Geometry::Seam) + g.segments.capacity() * sizeof(Segment);
+           g.segments.capacity() * sizeof(Segment);
 }
 
 ShapeData interpolateMorph(const MorphData& m, double t) {

@@ -62,6 +62,22 @@ struct Edge {
 Path chainContours(const std::vector<Edge>& edges, size_t* looked = nullptr);
 
 Geometry buildGeometry(const ShapeData& shape);
+
+// Edges two fills of a geometry have in common (same end points, either way round), by pairs of
+// entries of its `filled`: `below` is painted first, `above` later; sorted by `below`. Each pair's
+// edges are a path of their own, a move to each edge's start and the edge.
+struct Seams {
+    struct Pair {
+        int below = 0, above = 0;
+        uint32_t begin = 0, end = 0;
+    };
+    std::vector<Pair> pairs;
+    Path segments;
+    std::span<const Segment> path(const Pair& p) const {
+        return std::span<const Segment>(segments).subspan(p.begin, p.end - p.begin);
+    }
+};
+Seams findSeams(const Geometry& g);
 // About what a geometry holds in memory.
 size_t geometryBytes(const Geometry& g);
 // The morph at ratio/65535 between its start and end.

@@ -106,17 +106,10 @@ struct Geometry {
     };
     std::vector<Filled> filled;
     std::vector<Stroked> stroked;
-    // Edges two fills have in common, by pairs of entries of `filled`: `below` is painted first,
-    // `above` later. Sorted by `below`.
-    struct Seam {
-        int below = 0, above = 0;
-        uint32_t begin = 0, end = 0;
-    };
-    std::vector<Seam> seams;
     Path segments;
     bool windingRule = false;  // even-odd unless the shape asks for non-zero winding
 
-    // The segments of a fill, a line run or a seam.
+    // The segments of a fill or a line run.
     template <typename Part>
     std::span<const Segment> path(const Part& p) const {
         return std::span<const Segment>(segments).subspan(p.begin, p.end - p.begin);

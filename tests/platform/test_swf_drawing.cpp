@@ -265,9 +265,9 @@ TEST(SwfDrawing, OneEdgeHeldOverAndOverIsSharedOnce) {
     const auto items = r.movie->drawList();
     ASSERT_EQ(items.size(), 1u);
     ASSERT_TRUE(items[0].geometry);
-    ASSERT_EQ(items[0].geometry->seams.size(), 1u);
-    EXPECT_EQ(items[0].geometry->path(items[0].geometry->seams[0]).size(),
-              2u);  // a move to its start, the edge
+    const swf::Seams seams = swf::findSeams(*items[0].geometry);
+    ASSERT_EQ(seams.pairs.size(), 1u);
+    EXPECT_EQ(seams.path(seams.pairs[0]).size(), 2u);  // a move to its start, the edge
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/TColor.h"
+#include "platform/qt/SwfCoverage.h"
 #include "platform/qt/SwfStyles.h"
 
 namespace ledshow {
@@ -66,21 +67,23 @@ QPainterPath SwfRenderer::PathList::make(size_t i) const {
     return p;
 }
 
-const SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
-    if (const Outlines* kept = outlineCache_.find(g.get())) return *kept;
+SwfRenderer::Outlines& SwfRenderer::outlines(const GeometryPtr& g) {
+    if (Outlines* kept = outlineCache_.find(g.get())) return *kept;
     // A shape asks once for each of its style arrays.
     if (uncached_.geometry == g) return uncached_;
     // What the paths would hold once drawn: their elements (three for a curve) and Qt's copy of
-    // them for drawing, the few kilobytes Qt adds to each, and the geometry the entry holds alive.
+    // them for drawing, the few kilobytes Qt adds to each, the geometry the entry holds alive, and
+    // the seams, should they be found (at most a move and an edge for each edge of the fills).
     constexpr size_t kElementBytes = 2 * sizeof(QPainterPath::Element), kPathBytes = 3584;
     size_t elements = 0;
     for (const Segment& s : g->segments) elements += s.kind == Segment::QuadTo ? 3 : 1;
     const size_t bytes =
-        elements * kElementBytes + (g->filled.size() + g->stroked.size()) * kPathBytes + geometryBytes(*g);
+        elements * kElementBytes + (g->filled.size() + g->stroked.size()) * kPathBytes + geometryBytes(*g) +
+        2 * g->segments.size() * sizeof(Segment);
     const bool keep = bytes <= outlineCache_.budget();
-    Outlines o{g, PathList(g.get(), false, keep), PathList(g.get(), true, keep)};
+    Outlines o{g, PathList(g.get(), false, keep), PathList(g.get(), true, keep), std::nullopt};
     if (keep) {
-        if (const Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
+        if (Outlines* kept = outlineCache_.insert(g.get(), std::move(o), bytes)) return *kept;
     }
     uncached_ = std::move(o);
     return uncached_;
@@ -98,7 +101,8 @@ QImage SwfRenderer::bitmapImage(const BitmapPtr& b) {
 void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item, const QTransform& world) {
     const Geometry& g = *item.geometry;
     p.setTransform(qtMatrix(item.matrix) * world);
-    seamBudget_ = 2 * g.segments.size() + 4096;
+    // Finding the seams and the bands along them each walk about twice the outline at most.
+    seamBudget_ = 4 * g.segments.size() + 4096;
     // Each style array's fills, then its lines, above the arrays before it.
     size_t fill = 0, line = 0;
     while (fill < g.filled.size() || line < g.stroked.size()) {
@@ -114,37 +118,63 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
 }
 
 void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item, size_t from, size_t to) {
-    const Outlines& o = outlines(item.geometry);
     const Geometry& g = *item.geometry;
-    const QTransform local = p.transform();
     p.setPen(Qt::NoPen);
     for (size_t i = from; i < to; ++i) {
         const Fill& f = g.fills[g.filled[i].fill];
-        const QPainterPath& path = o.filled[i];
-        if (item.overrideColor) {
-            p.fillPath(path, qtColor(item.cx.apply(item.color)));
-        } else if (f.kind == FillKind::Solid) {
-            p.fillPath(path, qtColor(item.cx.apply(f.color)));
-        } else if (f.kind != FillKind::Bitmap) {
-            p.fillPath(path, gradientBrush(f, item.cx));
-        } else if (BitmapPtr bmp = movie.bitmap(f.bitmapId)) {
-            QImage img = bitmapImage(bmp);
-            if (!item.cx.identity()) img = transformed(img, item.cx);
-            p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-            if (f.repeat) {
-                QBrush brush(img);
-                brush.setTransform(qtMatrix(f.matrix));
-                p.fillPath(path, brush);
-            } else {
-                p.save();
-                p.setClipPath(path, Qt::IntersectClip);
-                p.setTransform(qtMatrix(f.matrix) * local);
-                p.drawImage(QPointF(0, 0), img);
-                p.restore();
-            }
+        const std::span<const Segment> segments = g.path(g.filled[i]);
+        if (cut_) return;
+        const Reach r = reach(segments, p.transform(), size_);
+        if (!spend(r.rows + r.pixels + segments.size())) return;
+        if (tooDenseForQt(r.rows, size_.height())) {
+            addSegments(*mask_, segments, p.transform());
+            const CoverageMask::Result m = mask_->finish(g.windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd);
+            paintThrough(p, m, [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
+            continue;
         }
+        const QPainterPath path = outlines(item.geometry).filled[i];
+        paintFillStyle(p, movie, item, f, &path);
         reachUnderLaterFills(p, item, i);
     }
+}
+
+void SwfRenderer::paintFillStyle(QPainter& p, SwfMovie& movie, const DrawItem& item, const Fill& f,
+                                 const QPainterPath* path) {
+    QBrush brush;
+    if (item.overrideColor) {
+        brush = qtColor(item.cx.apply(item.color));
+    } else if (f.kind == FillKind::Solid) {
+        brush = qtColor(item.cx.apply(f.color));
+    } else if (f.kind != FillKind::Bitmap) {
+        brush = gradientBrush(f, item.cx);
+    } else if (BitmapPtr bmp = movie.bitmap(f.bitmapId)) {
+        QImage img = bitmapImage(bmp);
+        if (!item.cx.identity()) img = transformed(img, item.cx);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
+        if (!f.repeat) {
+            p.save();
+            if (path) p.setClipPath(*path, Qt::IntersectClip);
+            p.setTransform(qtMatrix(f.matrix) * p.transform());
+            p.drawImage(QPointF(0, 0), img);
+            p.restore();
+            return;
+        }
+        brush = QBrush(img);
+        brush.setTransform(qtMatrix(f.matrix));
+    } else {
+        return;
+    }
+    if (path) p.fillPath(*path, brush);
+    else fillAll(p, brush);
+}
+
+bool SwfRenderer::spend(double cost) {
+    if (cost > static_cast<double>(workLeft_)) {
+        cut_ = true;
+        return false;
+    }
+    workLeft_ -= static_cast<uint64_t>(cost);
+    return true;
 }
 
 // Each fill is antialiased on its own, so along an edge that two fills share, each covers only
@@ -154,30 +184,38 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
 // one would show the band through itself.
 void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t fill) {
     const Geometry& g = *item.geometry;
-    const int below = static_cast<int>(fill);
-    auto seam = std::lower_bound(g.seams.begin(), g.seams.end(), below,
-                                 [](const Geometry::Seam& s, int b) { return s.below < b; });
-    if (item.overrideColor || seam == g.seams.end() || seam->below != below) return;
+    if (item.overrideColor || g.filled.size() < 2) return;
     const auto opaque = [&](int filled) {
         const Fill& f = g.fills[g.filled[filled].fill];
         if (f.kind == FillKind::Solid) return item.cx.apply(f.color).a == 255;
         return f.kind != FillKind::Bitmap && !f.stops.empty() &&
                std::all_of(f.stops.begin(), f.stops.end(), [&](const GradientStop& s) { return item.cx.apply(s.color).a == 255; });
     };
+    const int below = static_cast<int>(fill);
     if (!opaque(below)) return;
+    Outlines& o = outlines(item.geometry);
+    if (!o.seams) {
+        // Finding them walks the whole outline twice over: paid from the same allowance as the bands.
+        if (2 * g.segments.size() > seamBudget_) return;
+        seamBudget_ -= 2 * g.segments.size();
+        o.seams = findSeams(g);
+    }
+    const Seams& seams = *o.seams;
+    auto seam = std::lower_bound(seams.pairs.begin(), seams.pairs.end(), below,
+                                 [](const Seams::Pair& s, int b) { return s.below < b; });
+    if (seam == seams.pairs.end() || seam->below != below) return;
     // The band is clipped to the fills it joins, whose outlines are walked again for every band: a
     // shape gets bands for about twice its own outline, however its fills share edges.
     const auto length = [&](int filled) { return size_t(g.filled[filled].end - g.filled[filled].begin) + 1; };
     size_t cost = length(below);
-    for (auto s = seam; s != g.seams.end() && s->below == below; ++s)
+    for (auto s = seam; s != seams.pairs.end() && s->below == below; ++s)
         if (opaque(s->above)) cost += length(s->above);
     if (cost > seamBudget_) return;
     seamBudget_ -= cost;
-    const Outlines& o = outlines(item.geometry);
     QPainterPath edges, inside = o.filled[fill];
-    for (; seam != g.seams.end() && seam->below == below; ++seam) {
+    for (; seam != seams.pairs.end() && seam->below == below; ++seam) {
         if (!opaque(seam->above)) continue;
-        edges.addPath(toPath(g.path(*seam)));
+        edges.addPath(toPath(seams.path(*seam)));
         inside.addPath(o.filled[seam->above]);
     }
     if (edges.isEmpty()) return;
@@ -195,7 +233,6 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
 }
 
 void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, size_t to) {
-    const Outlines& o = outlines(item.geometry);
     const Geometry& g = *item.geometry;
     // Lines are never thinner than one pixel.
     const double scale = std::sqrt(std::abs(p.transform().determinant()));
@@ -204,13 +241,25 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         QPen pen;
         if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
         else pen.setColor(qtColor(item.cx.apply(l.hasFill ? l.fill.color : l.color)));
-        if (l.width * scale < 1) {
+        const bool hairline = l.width * scale < 1;
+        if (hairline) {
             pen.setCosmetic(true);
             pen.setWidthF(1);
         } else {
             pen.setWidthF(l.width);
         }
         const std::span<const Segment> run = g.path(g.stroked[i]);
+        // A line crosses each row its run crosses twice, once on each side.
+        if (cut_) return;
+        const Reach r = reach(run, p.transform(), size_);
+        if (!spend(2 * r.rows + r.pixels + run.size())) return;
+        if (tooDenseForQt(2 * r.rows, size_.height())) {
+            lineOutlinePieces(l, run, p.transform(), hairline ? 1 : 0, [&](const QPainterPath& outline) {
+                addPath(*mask_, outline, hairline ? QTransform() : p.transform());
+            });
+            paintThrough(p, mask_->finish(CoverageMask::Rule::NonZero), [&](QPainter& layer) { fillAll(layer, pen.brush()); });
+            continue;
+        }
         if (!pen.isCosmetic() && !onePenDraws(l, run)) {
             p.fillPath(lineOutline(l, run), pen.brush());
             continue;
@@ -218,7 +267,7 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         pen.setCapStyle(qtCap(l.startCap));
         pen.setJoinStyle(qtJoin(l.join));
         pen.setMiterLimit(l.miterLimit);
-        p.strokePath(o.stroked[i], pen);
+        p.strokePath(outlines(item.geometry).stroked[i], pen);
     }
 }
 
@@ -247,6 +296,10 @@ QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
 
 void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     const QSize size = image.size();
+    if (size_ != size || !mask_) mask_ = std::make_unique<CoverageMask>(size.width(), size.height());
+    size_ = size;
+    workLeft_ = kWorkPerPixel * static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
+    cut_ = false;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QTransform world = stageTransform(movie, size, zoomPercent);
@@ -256,33 +309,28 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     p.setClipRect(QRectF(s.xmin, s.ymin, s.width(), s.height()));
     int saved = 0;
     for (const DrawItem& item : movie.drawList()) {
+        if (cut_) break;
         switch (item.kind) {
             case DrawItem::Shape:
                 if (item.geometry) paintShape(p, movie, item, world);
                 break;
             case DrawItem::Image: {
+                const QTransform t = qtMatrix(item.matrix) * world;
+                const QRectF box = t.mapRect(QRectF(0, 0, item.image->width, item.image->height)) & QRectF(image.rect());
+                if (!spend(std::max(0.0, box.width() * box.height()))) break;
                 QImage img = bitmapImage(item.image);
                 if (!item.cx.identity()) img = transformed(img, item.cx);
                 p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
-                p.setTransform(qtMatrix(item.matrix) * world);
+                p.setTransform(t);
                 p.drawImage(QPointF(0, 0), img);
                 break;
             }
-            case DrawItem::ClipBegin: {
-                QPainterPath clip;
-                for (const auto& [g, m] : item.clip) {
-                    const Outlines& o = outlines(g);
-                    for (const QPainterPath& f : o.filled) {
-                        const QPainterPath mapped = qtMatrix(m).map(f);
-                        clip = clip.isEmpty() ? mapped : clip.united(mapped);
-                    }
-                }
+            case DrawItem::ClipBegin:
                 p.save();
                 ++saved;
                 p.setTransform(world);
-                p.setClipPath(clip, Qt::IntersectClip);
+                clipTo(p, item);
                 break;
-            }
             case DrawItem::ClipEnd:
                 if (saved > 0) p.restore(), --saved;
                 break;
@@ -290,6 +338,45 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     }
     while (saved-- > 0) p.restore();
     p.end();
+}
+
+// A clip layer shows what it clips only inside its outlines. Dense outlines make a clip of whole
+// pixels from our own coverage; a clip too costly for the frame's work hides what it clips.
+void SwfRenderer::clipTo(QPainter& p, const DrawItem& item) {
+    double rows = 0, cost = 0;
+    for (const auto& [g, m] : item.clip) {
+        const QTransform t = qtMatrix(m) * p.transform();
+        for (const Geometry::Filled& f : g->filled) {
+            const Reach r = reach(g->path(f), t, size_);
+            rows += r.rows, cost += r.rows + r.pixels + (f.end - f.begin);
+        }
+    }
+    if (!spend(cost)) {
+        p.setClipRect(QRect(), Qt::IntersectClip);
+        return;
+    }
+    if (tooDenseForQt(rows, size_.height())) {
+        QRegion region;
+        for (const auto& [g, m] : item.clip) {
+            const QTransform t = qtMatrix(m) * p.transform();
+            for (const Geometry::Filled& f : g->filled) {
+                addSegments(*mask_, g->path(f), t);
+                region += regionOf(mask_->finish(g->windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd));
+            }
+        }
+        p.setTransform(QTransform());
+        p.setClipRegion(region, Qt::IntersectClip);
+        return;
+    }
+    QPainterPath clip;
+    for (const auto& [g, m] : item.clip) {
+        const Outlines& o = outlines(g);
+        for (const QPainterPath& f : o.filled) {
+            const QPainterPath mapped = qtMatrix(m).map(f);
+            clip = clip.isEmpty() ? mapped : clip.united(mapped);
+        }
+    }
+    p.setClipPath(clip, Qt::IntersectClip);
 }
 
 Picture SwfRenderer::toPicture(const QImage& image) {

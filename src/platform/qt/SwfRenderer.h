@@ -6,9 +6,14 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <memory>
+#include <optional>
+
 #include "platform/ByteBudgetCache.h"
+#include "platform/CoverageMask.h"
 #include "platform/Picture.h"
 #include "platform/SwfMovie.h"
+#include "platform/SwfShapes.h"
 
 namespace ledshow {
 
@@ -27,6 +32,13 @@ public:
     static Picture toPicture(const QImage& image);
     // What the outlines and the pictures kept between frames hold.
     size_t keptBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
+    // A frame may ask for more drawing than any picture needs: a shape of a million edges placed
+    // thousands of times over. Each frame gets as much work as crossing every pixel's row with
+    // this many edges and covering the picture this many times over; the outline that would pass
+    // that and everything after it are left out of the frame.
+    static constexpr uint64_t kWorkPerPixel = 256;
+    // Whether the last frame rendered left something out for that reason.
+    bool lastFrameCut() const { return cut_; }
 
 private:
     // A geometry's filled or stroked outlines as Qt paths. Qt keeps some 3 KB in every path it has
@@ -57,9 +69,11 @@ private:
     struct Outlines {
         swf::GeometryPtr geometry;  // held so the key stays valid
         PathList filled, stroked;
+        // Found when a fill first needs them: most shapes are drawn without.
+        std::optional<swf::Seams> seams;
     };
     // Valid until the next call.
-    const Outlines& outlines(const swf::GeometryPtr& g);
+    Outlines& outlines(const swf::GeometryPtr& g);
     QImage bitmapImage(const swf::BitmapPtr& b);
     void paintFrame(QImage& image, SwfMovie& movie, int zoomPercent);
     void paintShape(class QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const QTransform& world);
@@ -67,10 +81,20 @@ private:
     void paintFills(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, size_t from, size_t to);
     void paintLines(QPainter& p, const swf::DrawItem& item, size_t from, size_t to);
     void reachUnderLaterFills(QPainter& p, const swf::DrawItem& item, size_t fill);
+    // Paints fill `f` over `path`, or over the whole of what `p` paints on when there is none.
+    void paintFillStyle(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const swf::Fill& f,
+                        const QPainterPath* path);
+    // Takes `cost` from the frame's work; false, and nothing taken, when too little is left.
+    bool spend(double cost);
+    void clipTo(QPainter& p, const swf::DrawItem& item);
 
     ByteBudgetCache<const swf::Geometry*, Outlines> outlineCache_;
     Outlines uncached_;  // outlines too large to keep, until the next call
     size_t seamBudget_ = 0;  // segments the shape being painted may still walk for its seam bands
+    QSize size_;             // of the picture being painted
+    std::unique_ptr<CoverageMask> mask_;  // for outlines too dense for Qt, at the picture's size
+    uint64_t workLeft_ = 0;
+    bool cut_ = false;
     // The picture uses the bitmap's pixels in place: the entry holds the bitmap alive.
     ByteBudgetCache<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
 };

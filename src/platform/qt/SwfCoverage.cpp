@@ -1,0 +1,187 @@
+#include "platform/qt/SwfCoverage.h"
+
+#include <QImage>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/SwfStyles.h"
+
+namespace ledshow::swf {
+
+namespace {
+
+// Collects what a run of points reaches: the rows between consecutive points (a curve's control
+// point bounds it) and the box around them all.
+class Reacher {
+public:
+    Reacher(const QTransform& t, QSize size) : t_(t), size_(size) {}
+    void point(double x, double y, bool start) {
+        double dx = 0, dy = 0;
+        t_.map(x, y, &dx, &dy);
+        const double h = size_.height();
+        const double cy = std::clamp(dy, 0.0, h);
+        if (!start) r_.rows += std::abs(cy - lastY_);
+        lastY_ = cy;
+        if (std::isfinite(dx) && std::isfinite(dy)) {
+            x0_ = std::min(x0_, dx), x1_ = std::max(x1_, dx), y0_ = std::min(y0_, dy), y1_ = std::max(y1_, dy);
+        }
+    }
+    Reach done() {
+        const double w = std::max(0.0, std::min<double>(x1_, size_.width()) - std::max(x0_, 0.0));
+        const double h = std::max(0.0, std::min<double>(y1_, size_.height()) - std::max(y0_, 0.0));
+        r_.pixels = w * h;
+        return r_;
+    }
+
+private:
+    QTransform t_;
+    QSize size_;
+    Reach r_;
+    double lastY_ = 0;
+    double x0_ = INFINITY, x1_ = -INFINITY, y0_ = INFINITY, y1_ = -INFINITY;
+};
+
+// A piece of a run: a move to where the piece starts, then its edges.
+Path piece(std::span<const Segment> run, size_t from, size_t to) {
+    Path p;
+    p.reserve(to - from + 1);
+    p.push_back({Segment::Move, run[from].x, run[from].y, 0, 0});
+    p.insert(p.end(), run.begin() + static_cast<ptrdiff_t>(from) + 1, run.begin() + static_cast<ptrdiff_t>(to) + 1);
+    return p;
+}
+
+constexpr size_t kPieceEdges = 4096;
+
+}  // namespace
+
+Reach reach(std::span<const Segment> path, const QTransform& t, QSize size) {
+    Reacher r(t, size);
+    for (const Segment& s : path) {
+        if (s.kind == Segment::QuadTo) r.point(s.cx, s.cy, false);
+        r.point(s.x, s.y, s.kind == Segment::Move);
+    }
+    return r.done();
+}
+
+Reach reach(const QPainterPath& path, const QTransform& t, QSize size) {
+    Reacher r(t, size);
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        r.point(e.x, e.y, e.type == QPainterPath::MoveToElement);
+    }
+    return r.done();
+}
+
+void addSegments(CoverageMask& mask, std::span<const Segment> path, const QTransform& t) {
+    for (const Segment& s : path) {
+        double x = 0, y = 0;
+        t.map(s.x, s.y, &x, &y);
+        if (s.kind == Segment::Move) {
+            mask.moveTo(x, y);
+        } else if (s.kind == Segment::LineTo) {
+            mask.lineTo(x, y);
+        } else {
+            double cx = 0, cy = 0;
+            t.map(s.cx, s.cy, &cx, &cy);
+            mask.quadTo(cx, cy, x, y);
+        }
+    }
+}
+
+void addPath(CoverageMask& mask, const QPainterPath& path, const QTransform& t) {
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        double x = 0, y = 0;
+        t.map(e.x, e.y, &x, &y);
+        if (e.type == QPainterPath::MoveToElement) {
+            mask.moveTo(x, y);
+        } else if (e.type == QPainterPath::LineToElement) {
+            mask.lineTo(x, y);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            double c2x = 0, c2y = 0, ex = 0, ey = 0;
+            t.map(c2.x, c2.y, &c2x, &c2y);
+            t.map(end.x, end.y, &ex, &ey);
+            mask.cubicTo(x, y, c2x, c2y, ex, ey);
+            i += 2;
+        }
+    }
+}
+
+void paintThrough(QPainter& p, const CoverageMask::Result& m, const std::function<void(QPainter&)>& paint) {
+    if (m.empty()) return;
+    QImage layer(m.width, m.height, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter q(&layer);
+        q.setRenderHints(p.renderHints());
+        q.setTransform(p.transform() * QTransform::fromTranslate(-m.x, -m.y));
+        paint(q);
+        q.resetTransform();
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        q.drawImage(0, 0, QImage(m.alpha.data(), m.width, m.height, m.stride, QImage::Format_Alpha8));
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(m.x, m.y, layer);
+    p.restore();
+}
+
+void fillAll(QPainter& p, const QBrush& brush) {
+    if (!p.transform().isInvertible()) return;
+    const QRectF all(0, 0, p.device()->width(), p.device()->height());
+    p.fillRect(p.transform().inverted().mapRect(all), brush);
+}
+
+QRegion regionOf(const CoverageMask::Result& m) {
+    QRegion region;
+    for (int y = 0; y < m.height; ++y) {
+        const uint8_t* row = m.alpha.data() + static_cast<size_t>(y) * m.stride;
+        for (int x = 0; x < m.width;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < m.width && row[x] >= 128) ++x;
+            region += QRect(m.x + from, m.y + y, x - from, 1);
+        }
+    }
+    return region;
+}
+
+void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTransform& t, double deviceWidth,
+                       const std::function<void(const QPainterPath&)>& emit) {
+    if (run.size() < 2) return;
+    const size_t last = run.size() - 1;
+    for (size_t from = 0; from < last; from += kPieceEdges - 1) {
+        const size_t to = std::min(last, from + kPieceEdges);
+        const bool whole = from == 0 && to == last;
+        const Path edges = whole ? Path(run.begin(), run.end()) : piece(run, from, to);
+        if (deviceWidth > 0) {
+            QPainterPathStroker s;
+            s.setWidth(deviceWidth);
+            s.setCapStyle(from == 0 ? qtCap(line.startCap) : Qt::FlatCap);
+            s.setJoinStyle(qtJoin(line.join));
+            s.setMiterLimit(line.miterLimit);
+            emit(s.createStroke(t.map(toPath(edges))));
+        } else if (whole && onePenDraws(line, run)) {
+            QPainterPathStroker s;
+            s.setWidth(line.width);
+            s.setCapStyle(qtCap(line.startCap));
+            s.setJoinStyle(qtJoin(line.join));
+            s.setMiterLimit(line.miterLimit);
+            emit(s.createStroke(toPath(edges)));
+        } else {
+            Line l = line;
+            if (from > 0) l.startCap = Cap::None;
+            if (to < last) l.endCap = Cap::None;
+            emit(lineOutline(l, edges));
+        }
+        if (to == last) break;
+    }
+}
+
+}  // namespace ledshow::swf
