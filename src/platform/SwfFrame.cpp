@@ -11,6 +11,29 @@ namespace ledshow {
 
 using namespace swf;
 
+namespace {
+
+// The segments a shape's outline holds at the least, known without building it: each edge gives
+// one to each fill on either side of it and one to its line.
+size_t leastSegments(const ShapeData& s) {
+    size_t n = 0;
+    int32_t fill0 = 0, fill1 = 0, line = 0;
+    for (const ShapeOp& op : s.ops) {
+        if (op.kind != ShapeOp::Style) {
+            n += size_t{fill0 > 0} + size_t{fill1 > 0} + size_t{line > 0};
+            continue;
+        }
+        const StyleChange c =
+            static_cast<size_t>(op.cx) < s.styleChanges.size() ? s.styleChanges[op.cx] : StyleChange{};
+        if (c.fill0 >= 0) fill0 = c.fill0;
+        if (c.fill1 >= 0) fill1 = c.fill1;
+        if (c.line >= 0) line = c.line;
+    }
+    return n;
+}
+
+}  // namespace
+
 class FrameWalker {
 public:
     FrameWalker(SwfMovie& movie, std::vector<DrawItem>& out) : movie_(movie), dict_(*movie.dict_), out_(out) {}
@@ -29,6 +52,7 @@ private:
                 DrawItem item;
                 item.kind = DrawItem::ClipBegin;
                 outlines(p, p.matrix.then(m), frame, nesting, item.clip);
+                if (outOfSegments_) break;  // a clip layer whose outlines pass the budget is left out whole
                 out_.push_back(std::move(item));
                 clips.push_back(p.clipDepth);
                 continue;
@@ -46,8 +70,17 @@ private:
     }
 
     // Entries visited and items made per frame are capped, so sprites placing themselves several
-    // times over cannot make a frame take for ever.
-    bool full() const { return out_.size() >= kMaxCharacters || visited_ >= kMaxCharacters; }
+    // times over cannot make a frame take for ever; so are the outline segments its items hold.
+    bool full() const {
+        return out_.size() >= kMaxCharacters || visited_ >= kMaxCharacters || outOfSegments_;
+    }
+
+    // Whether `n` more outline segments stay within the frame's budget; once they would not, the
+    // frame is full and leaves out this item and every later one.
+    bool room(size_t n) {
+        outOfSegments_ = outOfSegments_ || n > kMaxFrameSegments - segments_;
+        return !outOfSegments_;
+    }
 
     int elapsed(const Placement& p, int frame) const { return std::max(0, frame - static_cast<int>(p.placedFrame)); }
 
@@ -61,32 +94,49 @@ private:
         return t.at(local);
     }
 
-    // The outlines of a shape, a morph at a ratio or a glyph (`part`), built on first use and kept
-    // within the movie's budget. One too large to keep, or pushed out by another, is still built
-    // only once a frame: the frame's items hold it anyway.
+    // The outlines of a shape, a morph at a ratio or a glyph (`part`) for one more item of the
+    // frame, built from `records` on first use and kept within the movie's budget. One too large
+    // to keep, or pushed out by another, is still built only once a frame: the frame's items hold
+    // it anyway. Every item counts its segments against the frame's budget, a repeat too, since
+    // each is drawn; null once they pass it. An outline that cannot fit is not built: a big morph
+    // is a new outline at every ratio.
     template <typename Build>
-    GeometryPtr geometry(Character::Kind kind, uint32_t index, uint16_t part, Build build) {
+    GeometryPtr geometry(Character::Kind kind, uint32_t index, uint16_t part, const ShapeData& records,
+                         Build build) {
+        if (outOfSegments_) return nullptr;
         const uint64_t key = (uint64_t{kind} << 56) | (uint64_t{index} << 16) | part;
-        if (const auto made = madeThisFrame_.find(key); made != madeThisFrame_.end()) return made->second;
-        if (const GeometryPtr* kept = dict_.geometries.find(key)) return madeThisFrame_[key] = *kept;
-        auto g = std::make_shared<const Geometry>(buildGeometry(build()));
-        dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
-        return madeThisFrame_[key] = g;
+        GeometryPtr g;
+        if (const auto made = madeThisFrame_.find(key); made != madeThisFrame_.end()) {
+            g = made->second;
+        } else if (const GeometryPtr* kept = dict_.geometries.find(key)) {
+            g = madeThisFrame_[key] = *kept;
+        } else {
+            if (!room(leastSegments(records))) return nullptr;
+            g = std::make_shared<const Geometry>(buildGeometry(build()));
+            dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
+            madeThisFrame_[key] = g;
+        }
+        if (!room(g->segments.size())) return nullptr;
+        segments_ += g->segments.size();
+        return g;
     }
 
     GeometryPtr shapeGeometry(const Character& c, uint16_t ratio) {
         if (c.kind == Character::Shape) {
             const ShapeData& s = dict_.shapes[c.index].data;
-            return geometry(c.kind, c.index, 0, [&]() -> const ShapeData& { return s; });
+            return geometry(c.kind, c.index, 0, s, [&]() -> const ShapeData& { return s; });
         }
         const MorphData& m = dict_.morphs[c.index].data;
-        return geometry(c.kind, c.index, ratio, [&] { return interpolateMorph(m, ratio / 65535.0); });
+        // The start's records carry the styles at every ratio.
+        return geometry(c.kind, c.index, ratio, m.start,
+                        [&] { return interpolateMorph(m, ratio / 65535.0); });
     }
 
     GeometryPtr glyphGeometry(const Character& fc, uint16_t glyph) {
         const FontChar& f = dict_.fonts[fc.index];
         if (glyph >= f.glyphs.size()) return nullptr;
-        return geometry(fc.kind, fc.index, glyph, [&]() -> const ShapeData& { return f.glyphs[glyph]; });
+        const ShapeData& g = f.glyphs[glyph];
+        return geometry(fc.kind, fc.index, glyph, g, [&]() -> const ShapeData& { return g; });
     }
 
     // Calls `emit` with each glyph's outline and its matrix into the text's parent space.
@@ -113,6 +163,7 @@ private:
             case Character::Morph: {
                 DrawItem item;
                 item.geometry = shapeGeometry(*c, p.ratio);
+                if (!item.geometry) break;
                 item.matrix = m;
                 item.cx = cx;
                 out_.push_back(std::move(item));
@@ -175,7 +226,7 @@ private:
         switch (c->kind) {
             case Character::Shape:
             case Character::Morph:
-                out.emplace_back(shapeGeometry(*c, p.ratio), m);
+                if (GeometryPtr g = shapeGeometry(*c, p.ratio)) out.emplace_back(std::move(g), m);
                 break;
             case Character::Sprite: {
                 int local = 0;
@@ -197,6 +248,8 @@ private:
     SwfMovie::Dictionary& dict_;
     std::vector<DrawItem>& out_;
     size_t visited_ = 0;
+    size_t segments_ = 0;  // held by the frame's items so far
+    bool outOfSegments_ = false;
     std::unordered_map<uint64_t, GeometryPtr> madeThisFrame_;
 };
 

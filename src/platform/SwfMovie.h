@@ -25,6 +25,9 @@ constexpr size_t kMaxGeometryBytes = 128u * 1024 * 1024;  // outlines kept beyon
 constexpr int kMaxNesting = 16;                           // sprites within sprites
 constexpr size_t kMaxCharacters = 65535;                  // definitions, and entries drawn per frame
 constexpr int kMaxFrames = 65535;
+// Outline segments the items of one frame hold together, repeats counted: about what the largest
+// movie's records give.
+constexpr size_t kMaxFrameSegments = 8'000'000;
 
 struct PlaceOp {
     uint16_t depth = 0;

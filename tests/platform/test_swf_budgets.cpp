@@ -2,6 +2,8 @@
 // it shows; the reader and the renderer must stay within their budgets and still draw right.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/SwfMovie.h"
 #include "platform/qt/SwfRenderer.h"
 #include "support/QtApp.h"
@@ -100,7 +102,7 @@ ShapeBuilder staircase(int x, int y, int w, int h, int steps, const swf::Fill& f
     ShapeBuilder s;
     const int f = s.addFill(fill);
     s.moveTo(x, y, 0, f);
-    for (int i = 1; i <= steps; ++i) s.lineTo(x + i % 2, y + h * i / steps);
+    for (int i = 1; i <= steps; ++i) s.lineTo(x + i % 2, y + static_cast<int>(int64_t{h} * i / steps));
     s.lineTo(x + w, y + h).lineTo(x + w, y).lineTo(x, y);
     return s;
 }
@@ -206,6 +208,86 @@ TEST(SwfBudget, MovieKeepsOutlinesWithinItsBytes) {
             EXPECT_LE(tight->keptBytes(), kBudget) << c.what << ", frame " << f;
         }
         EXPECT_GT(plain->keptBytes(), 2 * kBudget) << c.what;  // the movie does need more
+    }
+}
+
+// How a frame shows one outline again and again: as shapes, as clip layers, or as the glyphs of
+// texts of 200 glyphs each.
+enum class Use { Shapes, ClipLayers, Glyphs };
+
+// One frame showing a 1,000-segment outline `n` times (for glyphs a multiple of 200), then a morph
+// of `morphSteps` steps at `ratios` more depths, each at a ratio of its own.
+Bytes outlineTimes(Use use, int n, int morphSteps = 0, int ratios = 0) {
+    SwfWriter w(64, 32, 12);
+    // No two corners alike: one contour, the move and its 999 edges.
+    const ShapeBuilder outline = staircase(0, 0, 400, 1000, 996, solid(0, 120, 0));
+    w.defineShape(1, outline);
+    w.tag(10, defineFont(2, {outline}));
+    w.tag(11, defineText(3, 2, {0, 0, 160}, 1024, 0, 0, std::vector<std::pair<int, int>>(200, {0, 0})));
+    const int places = use == Use::Glyphs ? n / 200 : n;
+    for (int d = 1; d <= places; ++d) {
+        Place p = placeAt(static_cast<uint16_t>(d), use == Use::Glyphs ? 3 : 1);
+        if (use == Use::ClipLayers) p.clipDepth = static_cast<uint16_t>(d);
+        w.placeObject2(p);
+    }
+    w.defineMorphShape(4, staircase(0, 0, 400, morphSteps, morphSteps, solid(200, 0, 0)),
+                       staircase(0, 0, 800, morphSteps, morphSteps, solid(0, 0, 200)));
+    for (int k = 0; k < ratios; ++k) {
+        Place p = placeAt(static_cast<uint16_t>(places + 1 + k), 4);
+        p.ratio = static_cast<uint16_t>(100 * k);
+        w.placeObject2(p);
+    }
+    w.showFrame();
+    return w.finish();
+}
+
+// The items of a frame that hold outlines, clip layers included, the segments they hold together
+// and the bytes of their distinct outlines.
+struct Held {
+    size_t items = 0, segments = 0, bytes = 0;
+};
+
+Held held(const std::vector<swf::DrawItem>& list) {
+    Held h;
+    std::set<const swf::Geometry*> distinct;
+    const auto add = [&](const swf::GeometryPtr& g) {
+        h.segments += g->segments.size();
+        if (distinct.insert(g.get()).second) h.bytes += swf::geometryBytes(*g);
+    };
+    for (const swf::DrawItem& item : list) {
+        if (item.geometry) ++h.items, add(item.geometry);
+        if (item.kind == swf::DrawItem::ClipBegin) ++h.items;
+        for (const auto& [g, m] : item.clip) add(g);
+    }
+    return h;
+}
+
+// A frame's items hold at most kMaxFrameSegments outline segments, a repeated outline counted each
+// time it is drawn: the item that would pass them is left out with every later one, and the walk
+// builds no outline it leaves out, however many ratios a morph is placed at.
+TEST(SwfBudget, FrameHoldsAtMostItsOutlineSegments) {
+    static_assert(swf::kMaxFrameSegments == 8000 * 1000);
+    const struct {
+        const char* what;
+        Bytes movie;
+        size_t drawn;
+    } cases[] = {
+        {"8000 copies, the whole budget", outlineTimes(Use::Shapes, 8000), 8000},
+        {"8001 copies", outlineTimes(Use::Shapes, 8001), 8000},
+        {"8001 clip layers", outlineTimes(Use::ClipLayers, 8001), 8000},
+        {"8200 glyphs", outlineTimes(Use::Glyphs, 8200), 8000},
+        // Room for four of the morph's 2000 segments after the copies, not for a fifth.
+        {"7991 copies, then a morph at 300 ratios", outlineTimes(Use::Shapes, 7991, 1996, 300), 7995},
+    };
+    for (const auto& c : cases) {
+        auto m = open(c.movie);
+        ASSERT_TRUE(m) << c.what;
+        m->setKeptBudgets(swf::kMaxBitmapBytes, SIZE_MAX);  // keeps every outline built
+        m->gotoFrame(0);
+        const Held h = held(m->drawList());
+        EXPECT_EQ(h.items, c.drawn) << c.what;
+        EXPECT_LE(h.segments, swf::kMaxFrameSegments) << c.what;
+        EXPECT_EQ(m->keptBytes(), h.bytes) << c.what << ": outlines built and left out";
     }
 }
 
