@@ -144,9 +144,10 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
     const std::vector<std::string> displayEnv = environmentWith({{"DISPLAY", display}});
     const Process wm = spawn({"openbox", "--sm-disable"}, displayEnv, devnull);
     close(devnull);
-    // The window manager is up once it names the current desktop.
+    // The window manager is up once it names the current desktop: within a second or two, but
+    // a machine busy with the rest of the suite may take several times that.
     bool ready = false;
-    for (int i = 0; i < 100 && !ready; ++i) {
+    for (int i = 0; i < 400 && !ready; ++i) {
         ready = runQuiet({"xdotool", "get_desktop"}, displayEnv);
         if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
