@@ -1,10 +1,10 @@
 // Crafted SWF frames at the movie's limits, rendered at 768 x 256 (a 384-column sign sampled at 2):
 // shapes of up to a million edges that each cross the whole picture, up to eight of them (the
-// movie's 8 M records), and one such shape placed a thousand times. Each counts the wall time of
-// drawing the first frame (the walk that builds the outlines included), the time the movie took
-// to load, the process's peak memory (run a case alone to see its own), whether the frame ran out
-// of work, and the ratio against a frame of as many edges laid as a staircase of tiny steps (each
-// crossing one row), drawn in the same run.
+// movie's 8 M records), one such shape placed a thousand times, and a clip layer of ten thousand
+// fill styles. Each counts the wall time of drawing the first frame (the walk that builds the
+// outlines included), the time the movie took to load, the process's peak memory (run a case
+// alone to see its own), whether the frame ran out of work, and the ratio against a frame of as
+// many edges laid as a staircase of tiny steps (each crossing one row), drawn in the same run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,7 +21,7 @@ using namespace ledshow::test;
 namespace {
 
 constexpr int W = 768, H = 256;
-enum Kind { Zigzag, Curves, SeparateCurvesTwoFillsAndLine, Staircase };
+enum Kind { Zigzag, Curves, SeparateCurvesTwoFillsAndLine, Staircase, ClipOfManyFills };
 
 std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
     SwfWriter m(W, H, 12);
@@ -43,14 +43,27 @@ std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
                 b.moveTo((k * 7) % (W * kTw), 0, f, g, line);
                 b.curveTo((k * 13) % (W * kTw), H * kTw / 2, (k * 11) % (W * kTw), H * kTw);
             }
+        } else if (kind == ClipOfManyFills) {
+            // A square a pixel wide in a fill style of its own for every four edges.
+            for (int k = 0; k < edges / 4; ++k) {
+                const int own = b.addFill(solid(0, 0, 0));
+                b.rect((k * 2) % W * kTw, (k * 2) / W * 2 % H * kTw, kTw, kTw, own);
+            }
         } else {
             b.moveTo(0, 0, 0, f, 0);
             for (int k = 1; k <= edges; ++k) b.lineTo(k % 2, static_cast<int>(int64_t{H} * kTw * k / edges));
             b.lineTo(W * kTw, H * kTw).lineTo(W * kTw, 0).lineTo(0, 0);
         }
         m.defineShape(static_cast<uint16_t>(1 + s), b, 3);
-        for (int c = 0; c < copies; ++c)
-            m.placeObject2(placeAt(static_cast<uint16_t>(1 + s * copies + c), static_cast<uint16_t>(1 + s)));
+        for (int c = 0; c < copies; ++c) {
+            Place p = placeAt(static_cast<uint16_t>(1 + s * copies + c), static_cast<uint16_t>(1 + s));
+            if (kind == ClipOfManyFills) p.clipDepth = 65535;
+            m.placeObject2(p);
+        }
+    }
+    if (kind == ClipOfManyFills) {
+        m.defineShape(1000, rectShape(0, 0, W, H, solid(0, 0, 255)), 3);
+        m.placeObject2(placeAt(65535, 1000));
     }
     m.showFrame();
     return m.finish(swfw::Compression::Zlib);
@@ -99,6 +112,7 @@ BENCHMARK(BM_CraftedFrame)
     ->Args({Curves, 8, 999'990, 1})
     ->Args({SeparateCurvesTwoFillsAndLine, 8, 999'990, 1})
     ->Args({Curves, 1, 999'990, 1000})
+    ->Args({ClipOfManyFills, 1, 40'000, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
