@@ -132,5 +132,36 @@ TEST(SwfDense, AFrameGetsWorkInProportionToItsPicture) {
     }
 }
 
+// A colour transform recolours a whole bitmap each time it is drawn, however small: a 512 x 512
+// bitmap drawn a pixel wide and recoloured hundreds of times over costs what its pixels cost.
+TEST(SwfDense, RecolouredBitmapsCostTheirPixels) {
+    test::qtApp();
+    const auto copies = [](int n) {
+        return movie([&](SwfWriter& m) {
+            m.defineBitsLossless(100, 512, 512, std::vector<uint32_t>(512 * 512, 0xFFFF0000u));
+            swf::Fill f;
+            f.kind = swf::FillKind::Bitmap;
+            f.bitmapId = 100;
+            f.matrix = swf::Matrix::scale(kTw / 512.0, kTw / 512.0);
+            ShapeBuilder s;
+            s.rect(0, 0, kTw, kTw, s.addFill(f));
+            m.defineShape(1, s, 3);
+            swf::ColorTransform darker;
+            darker.rm = darker.gm = darker.bm = 0.5;
+            for (int k = 0; k < n; ++k) {
+                Place p = placeAt(static_cast<uint16_t>(1 + k), 1, k % 100, k / 100 % 50);
+                p.cx = darker;
+                m.placeObject2(p);
+            }
+        });
+    };
+    for (const auto& [n, cut] : {std::pair{2, false}, std::pair{300, true}}) {
+        SwfRenderer r;
+        const Picture pic = render(copies(n), r);
+        EXPECT_EQ(r.lastFrameCut(), cut) << n;
+        EXPECT_EQ(pic.at(0, 0), 0x80u) << n;  // the first is drawn, half as red
+    }
+}
+
 }  // namespace
 }  // namespace ledshow

@@ -125,7 +125,11 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
         const std::span<const Segment> segments = g.path(g.filled[i]);
         if (cut_) return;
         const Reach r = reach(segments, p.transform(), size_);
-        if (!spend(r.rows + r.pixels + segments.size())) return;
+        // A colour transform goes over every pixel of a bitmap, however small it is drawn.
+        double recoloured = 0;
+        if (!item.overrideColor && f.kind == FillKind::Bitmap && !item.cx.identity())
+            if (const BitmapPtr b = movie.bitmap(f.bitmapId)) recoloured = double(b->width) * b->height;
+        if (!spend(r.rows + r.pixels + segments.size() + recoloured)) return;
         if (tooDenseForQt(r.rows, size_.height())) {
             addSegments(*mask_, segments, p.transform());
             const CoverageMask::Result m = mask_->finish(g.windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd);
@@ -317,7 +321,8 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
             case DrawItem::Image: {
                 const QTransform t = qtMatrix(item.matrix) * world;
                 const QRectF box = t.mapRect(QRectF(0, 0, item.image->width, item.image->height)) & QRectF(image.rect());
-                if (!spend(std::max(0.0, box.width() * box.height()))) break;
+                const double recoloured = item.cx.identity() ? 0 : double(item.image->width) * item.image->height;
+                if (!spend(std::max(0.0, box.width() * box.height()) + recoloured)) break;
                 QImage img = bitmapImage(item.image);
                 if (!item.cx.identity()) img = transformed(img, item.cx);
                 p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
