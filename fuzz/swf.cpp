@@ -1,9 +1,10 @@
-// Any bytes given to the SWF reader either load, and then every frame's geometry builds, or are
-// refused; nothing reads out of bounds, exits or hangs.
+// Any bytes given to the SWF reader either load, and then every frame's geometry and its seams
+// build, or are refused; nothing reads out of bounds, exits or hangs.
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/SwfMovie.h"
+#include "platform/SwfShapes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ledshow::SwfLoadResult r = ledshow::SwfMovie::load({data, size});
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (f.begin > f.end || f.end > g.segments.size()) __builtin_trap();
             for (const auto& s : g.stroked)
                 if (s.begin > s.end || s.end > g.segments.size()) __builtin_trap();
+            // So is every seam of the seams found between its fills, between two of its fills.
+            const ledshow::swf::Seams seams = ledshow::swf::findSeams(g);
+            for (const auto& p : seams.pairs)
+                if (p.begin > p.end || p.end > seams.segments.size() || p.below < 0 || p.below >= p.above ||
+                    static_cast<size_t>(p.above) >= g.filled.size())
+                    __builtin_trap();
             for (const auto& fill : item.geometry->fills)
                 if (fill.kind == ledshow::swf::FillKind::Bitmap) (void)m.bitmap(fill.bitmapId);
         }
