@@ -173,7 +173,7 @@ void SwfRenderer::paintFillStyle(QPainter& p, SwfMovie& movie, const DrawItem& i
 }
 
 bool SwfRenderer::spend(double cost) {
-    if (cost > static_cast<double>(workLeft_)) {
+    if (!(cost <= static_cast<double>(workLeft_))) {  // a cost that is not a number is too much
         cut_ = true;
         return false;
     }
