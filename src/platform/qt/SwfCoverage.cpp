@@ -64,17 +64,9 @@ Reach reach(std::span<const Segment> path, const QTransform& t, QSize size) {
     return r.done();
 }
 
-Reach reach(const QPainterPath& path, const QTransform& t, QSize size) {
-    Reacher r(t, size);
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        r.point(e.x, e.y, e.type == QPainterPath::MoveToElement);
-    }
-    return r.done();
-}
-
-void addSegments(CoverageMask& mask, std::span<const Segment> path, const QTransform& t) {
-    for (const Segment& s : path) {
+CoverageMask::Result fillCoverage(CoverageMask& mask, const Geometry& g, const Geometry::Filled& fill,
+                                  const QTransform& t) {
+    for (const Segment& s : g.path(fill)) {
         double x = 0, y = 0;
         t.map(s.x, s.y, &x, &y);
         if (s.kind == Segment::Move) {
@@ -87,6 +79,7 @@ void addSegments(CoverageMask& mask, std::span<const Segment> path, const QTrans
             mask.quadTo(cx, cy, x, y);
         }
     }
+    return mask.finish(g.windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd);
 }
 
 void addPath(CoverageMask& mask, const QPainterPath& path, const QTransform& t) {
@@ -159,7 +152,8 @@ void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTr
     for (size_t from = 0; from < last; from += kPieceEdges - 1) {
         const size_t to = std::min(last, from + kPieceEdges);
         const bool whole = from == 0 && to == last;
-        const Path edges = whole ? Path(run.begin(), run.end()) : piece(run, from, to);
+        const Path cut = whole ? Path() : piece(run, from, to);
+        const std::span<const Segment> edges = whole ? run : std::span<const Segment>(cut);
         if (deviceWidth > 0) {
             QPainterPathStroker s;
             s.setWidth(deviceWidth);

@@ -20,12 +20,13 @@ struct Reach {
     double rows = 0, pixels = 0;
 };
 Reach reach(std::span<const Segment> path, const QTransform& t, QSize size);
-Reach reach(const QPainterPath& path, const QTransform& t, QSize size);
 // Whether Qt would spend long on an outline that crosses `rows` rows in a picture `height` high:
 // on average more than 32 edges in every row.
 inline bool tooDenseForQt(double rows, int height) { return rows > 32.0 * std::max(height, 64); }
 
-void addSegments(CoverageMask& mask, std::span<const Segment> path, const QTransform& t);
+// The coverage of one of a geometry's fills after `t`, under the geometry's fill rule.
+CoverageMask::Result fillCoverage(CoverageMask& mask, const Geometry& g, const Geometry::Filled& fill,
+                                  const QTransform& t);
 void addPath(CoverageMask& mask, const QPainterPath& path, const QTransform& t);
 
 // Paints through the coverage `m`, within the painter's clip: `paint` fills the whole of the layer

@@ -120,10 +120,9 @@ void SwfRenderer::paintShape(QPainter& p, SwfMovie& movie, const DrawItem& item,
 void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item, size_t from, size_t to) {
     const Geometry& g = *item.geometry;
     p.setPen(Qt::NoPen);
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = from; i < to && !cut_; ++i) {
         const Fill& f = g.fills[g.filled[i].fill];
         const std::span<const Segment> segments = g.path(g.filled[i]);
-        if (cut_) return;
         const Reach r = reach(segments, p.transform(), size_);
         // A colour transform goes over every pixel of a bitmap, however small it is drawn.
         double recoloured = 0;
@@ -131,9 +130,8 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
             if (const BitmapPtr b = movie.bitmap(f.bitmapId)) recoloured = double(b->width) * b->height;
         if (!spend(r.rows + r.pixels + segments.size() + recoloured)) return;
         if (tooDenseForQt(r.rows, size_.height())) {
-            addSegments(*mask_, segments, p.transform());
-            const CoverageMask::Result m = mask_->finish(g.windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd);
-            paintThrough(p, m, [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
+            paintThrough(p, fillCoverage(*mask_, g, g.filled[i], p.transform()),
+                         [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
             continue;
         }
         const QPainterPath path = outlines(item.geometry).filled[i];
@@ -240,7 +238,7 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
     const Geometry& g = *item.geometry;
     // Lines are never thinner than one pixel.
     const double scale = std::sqrt(std::abs(p.transform().determinant()));
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = from; i < to && !cut_; ++i) {
         const Line& l = g.lines[g.stroked[i].line];
         QPen pen;
         if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
@@ -254,7 +252,6 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         }
         const std::span<const Segment> run = g.path(g.stroked[i]);
         // A line crosses each row its run crosses twice, once on each side.
-        if (cut_) return;
         const Reach r = reach(run, p.transform(), size_);
         if (!spend(2 * r.rows + r.pixels + run.size())) return;
         if (tooDenseForQt(2 * r.rows, size_.height())) {
@@ -364,10 +361,7 @@ void SwfRenderer::clipTo(QPainter& p, const DrawItem& item) {
         QRegion region;
         for (const auto& [g, m] : item.clip) {
             const QTransform t = qtMatrix(m) * p.transform();
-            for (const Geometry::Filled& f : g->filled) {
-                addSegments(*mask_, g->path(f), t);
-                region += regionOf(mask_->finish(g->windingRule ? CoverageMask::Rule::NonZero : CoverageMask::Rule::EvenOdd));
-            }
+            for (const Geometry::Filled& f : g->filled) region += regionOf(fillCoverage(*mask_, *g, f, t));
         }
         p.setTransform(QTransform());
         p.setClipRegion(region, Qt::IntersectClip);
