@@ -194,19 +194,29 @@ TEST_F(MessageWindows, AClickOnTheMainWindowEndsASimulateUnderAWindowManager) {
             test::typeText(editor.rEdit(), "ab");
             QToolButton* simulate = height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
                                                  : static_cast<TMainForm32&>(editor).sbDemo32();
-            QElapsedTimer t;
-            QTimer::singleShot(height == 16 ? 900 : 1400, [&] {
-                demoActive = playing() && demo->isActiveWindow();
+            QElapsedTimer t, sinceSimulate;
+            // Once the Demo's lead-in is over, its play runs and it holds the activation (a busy
+            // machine may take seconds to get there), the user clicks the main window.
+            QTimer watch;
+            watch.setInterval(50);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                const bool leadIn = height == 16 ? demo16->timer1()->isActive() : demo32->timer1().isActive();
+                demoActive = playing() && !leadIn && demo->isActiveWindow();
+                if (!demoActive && sinceSimulate.elapsed() < 10000) return;
+                watch.stop();
                 // A corner of the main window that neither the editor nor the Demo covers.
                 const QPoint corner = main().mapToGlobal(QPoint(12, main().height() - 12));
-                t.start();
                 test::clickOnScreen(corner.x(), corner.y());
+                // The click has reached the X server; this loop has not run since.
+                t.start();
             });
+            sinceSimulate.start();
+            watch.start();
             // Through the X server too: the window manager gives the Demo the activation for the
             // user's own click.
             const QPoint button = simulate->mapToGlobal(simulate->rect().center());
             test::clickOnScreen(button.x(), button.y());
-            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 15000);
             stopTook = t.elapsed();
             editorOpen = editor.isVisible();
         });
