@@ -139,11 +139,20 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
             QToolButton* simulate = c.height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
                                                    : static_cast<TMainForm32&>(editor).sbDemo32();
             // The play runs in nested event loops from its first tick (500 ms after the window
-            // shows on 16 rows, 1 s on 32): the user's action comes while the Hold frame is up.
-            QElapsedTimer t;
+            // shows on 16 rows, 1 s on 32): the user's action comes once that tick has come, while
+            // the Hold frame is up.
+            QElapsedTimer t, sinceSimulate;
             int shown = 0;
-            QTimer::singleShot(c.height == 16 ? 800 : 1300, [&] {
-                playingBefore = playing() && demo->isVisible();
+            QTimer watch;
+            watch.setInterval(50);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                // On 32 rows, the Hold frame counts as shown once it is up: the action then comes
+                // in its pause.
+                const bool leadIn = c.height == 16 ? demo16->timer1()->isActive()
+                                                   : demo32->timer1().isActive() || demo32->player().framesShown == 0;
+                playingBefore = playing() && !leadIn && demo->isVisible();
+                if (!playingBefore && sinceSimulate.elapsed() < 10000) return;
+                watch.stop();
                 shown = demo32->player().framesShown;
                 t.start();
                 switch (c.act) {
@@ -158,8 +167,10 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
                         break;
                 }
             });
+            sinceSimulate.start();
+            watch.start();
             QTest::mouseClick(simulate, Qt::LeftButton);
-            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 5000);
+            (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 15000);
             stopTook = t.elapsed();
             if (c.height == 32) framesAfterStop = demo32->player().framesShown - shown;
             editorOpen = editor.isVisible();
