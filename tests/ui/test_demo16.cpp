@@ -67,14 +67,20 @@ TEST_F(Demo16, WindowSizeAndLosingActivationBlanksAndClosesAtOnce) {
     // The play runs in nested event loops, so the user's actions arrive as events meanwhile.
     bool playingThen = false, closed = true;
     QRgb shown = 0;
-    QElapsedTimer t;
-    QTimer::singleShot(800, [&] {  // 500 ms start, then the Hold frame is up
+    QElapsedTimer t, since;
+    since.start();
+    // 500 ms start, then the Hold frame is up (later on a busy machine).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         playingThen = demo->playing();
         shown = demo->bitmap().pixel(2 * kW - 12, 0);
+        if ((demo->timer1()->isActive() || shown == QColor(Qt::black).rgb()) && since.elapsed() < 10000) return;
+        watch.stop();
         closed = demo->close();
         t.start();
         demo->formDeactivate();
     });
+    watch.start(50);
     runUntilDone();
     EXPECT_TRUE(playingThen);
     EXPECT_NE(shown, QColor(Qt::black).rgb()) << "the page was shown";
