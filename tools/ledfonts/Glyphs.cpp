@@ -1,11 +1,13 @@
 #include "Glyphs.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -59,32 +61,83 @@ Columns rasterize(const QPainterPath& outline, double scale, const Raster& r) {
     return stored;
 }
 
+namespace {
+
+// The tags of a TrueType or OpenType file's tables, from its table directory.
+QByteArrayList tableTags(const QString& file) {
+    QFile f(file);
+    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(12) : QByteArray();
+    const bool sfnt = head.size() == 12 && (head.startsWith(QByteArray("\0\1\0\0", 4)) ||
+                                            head.startsWith("OTTO") || head.startsWith("true"));
+    const int count = sfnt ? qFromBigEndian<quint16>(head.constData() + 4) : 0;
+    const QByteArray records = f.read(16 * count);
+    if (count == 0 || records.size() != 16 * count)
+        throw RecipeError((file + " is not a TrueType or OpenType face").toStdString());
+    QByteArrayList tags;
+    for (int i = 0; i < count; ++i) tags << records.mid(16 * i, 4);
+    return tags;
+}
+
+}  // namespace
+
+RecipeFacesOnly::RecipeFacesOnly() {
+    QFile conf(dir_.filePath("fonts.conf"));
+    ok_ = dir_.isValid() && conf.open(QIODevice::WriteOnly) &&
+          conf.write(
+              "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+              "<fontconfig/>\n") > 0 &&
+          conf.flush();
+    if (!ok_) return;
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(conf.fileName()));
+    qunsetenv("FONTCONFIG_SYSROOT");  // it would be put before the file's path
+}
+
 Faces::Faces(const Recipe& recipe) {
     for (const auto& [id, face] : recipe.faces) {
         const int app = QFontDatabase::addApplicationFont(face.file);
         const QStringList families = QFontDatabase::applicationFontFamilies(app);
         if (app < 0 || families.isEmpty())
             throw RecipeError(("face " + id + ": cannot load " + face.file).toStdString());
-        const QRawFont raw(face.file, 16);
-        faces_[id] = {families.first(), raw.styleName(), face.file};
+        const QRawFont own(face.file, 16);
+        faces_[id] = {families.first(), own.styleName(), face.file, own, tableTags(face.file), {}};
     }
+    // Two faces of the same names leave Qt only one of them: refuse before any glyph is drawn.
+    for (auto& [id, f] : faces_) requireOwnFile(id, f, QRawFont::fromFont(font(f, 16)), "it");
 }
 
 bool Faces::covers(const QString& id, const QString& text) const {
-    const QRawFont raw(faces_.at(id).file, 16);
+    const QRawFont& own = faces_.at(id).own;
     for (QChar c : text)
-        if (c.unicode() != 0x200D && !raw.supportsCharacter(c)) return false;
+        if (c.unicode() != 0x200D && !own.supportsCharacter(c)) return false;
     return true;
 }
 
-QPainterPath Faces::outline(const QString& id, double pixelSize, const QString& text) {
-    const Loaded& f = faces_.at(id);
+QFont Faces::font(const Loaded& f, double pixelSize) {
     QFont font(f.family);
     font.setStyleName(f.style);
-    font.setPixelSize(static_cast<int>(std::lround(pixelSize * kSuper)));
+    font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
+    // No merging: a character the face lacks must not be drawn from another face.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
     font.setHintingPreference(QFont::PreferNoHinting);
-    QTextLayout layout(text, font);
+    return font;
+}
+
+void Faces::requireOwnFile(const QString& id, Loaded& f, const QRawFont& used, const QString& what) {
+    if (std::find(f.found.begin(), f.found.end(), used) != f.found.end()) return;
+    const bool same =
+        used.isValid() && std::all_of(f.tables.begin(), f.tables.end(), [&](const QByteArray& tag) {
+            return used.fontTable(tag.constData()) == f.own.fontTable(tag.constData());
+        });
+    if (!same)
+        throw RecipeError(("face " + id + " (" + f.file + "): Qt would draw " + what +
+                           " from another file named " + used.familyName() + " " + used.styleName())
+                              .toStdString());
+    f.found.push_back(used);
+}
+
+QPainterPath Faces::outline(const QString& id, double pixelSize, const QString& text) {
+    Loaded& f = faces_.at(id);
+    QTextLayout layout(text, font(f, pixelSize * kSuper));
     QTextOption option;
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
@@ -95,10 +148,7 @@ QPainterPath Faces::outline(const QString& id, double pixelSize, const QString& 
     QPainterPath path;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
-        if (raw.familyName() != f.family || raw.styleName() != f.style)
-            throw RecipeError(("face " + id + " (" + f.file + "): Qt drew \"" + text + "\" from " + raw.familyName() +
-                               " " + raw.styleName())
-                                  .toStdString());
+        requireOwnFile(id, f, raw, "\"" + text + "\"");
         const auto glyphs = run.glyphIndexes();
         const auto positions = run.positions();
         for (int i = 0; i < glyphs.size(); ++i) {

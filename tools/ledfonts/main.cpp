@@ -16,6 +16,11 @@ using namespace ledfonts;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const RecipeFacesOnly facesOnly;  // before Qt first asks fontconfig for fonts
+    if (!facesOnly.ok()) {
+        std::fprintf(stderr, "ledfonts: cannot write a font configuration in the temporary folder\n");
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addHelpOption();
