@@ -117,12 +117,6 @@ struct FarEnd {
 };
 
 void BM_PeakToFrameAndPacket(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-
     FarEnd far;
     if (far.path.empty()) {
         state.SkipWithError("no pseudo-terminal");

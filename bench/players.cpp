@@ -15,7 +15,6 @@
 #include "output/forms/RunViewForm.h"
 #include "output/forms/ViewForm.h"
 #include "platform/Bytes.h"
-#include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 
 using namespace ledshow;
@@ -57,7 +56,6 @@ void report(benchmark::State& state) {
 }
 
 void BM_PreviewPlayerFrame(benchmark::State& state) {
-    test::qtApp();
     auto s = showState();
     DemoAnimForm player(*s);
     player.showPreviewPlayer();
@@ -72,7 +70,6 @@ void BM_PreviewPlayerFrame(benchmark::State& state) {
 BENCHMARK(BM_PreviewPlayerFrame)->Unit(benchmark::kMillisecond);
 
 void BM_RunViewFrame(benchmark::State& state) {
-    test::qtApp();
     auto s = showState();
     test::ScriptedPrompts prompts;
     ViewForm view(*s, prompts);

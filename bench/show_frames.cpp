@@ -50,14 +50,9 @@ long residentKb() {
 
 void BM_ResidentMemoryAfterStartUp(benchmark::State& state) {
     for (auto _ : state) {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
         Program program;
         program.forms->main().show();
-        app.processEvents();
+        QApplication::processEvents();
         state.counters["resident_MB"] = residentKb() / 1024.0;
         state.counters["image_capacity_MB"] = 2.0 * kImageCapacity / (1 << 20);
     }

@@ -12,7 +12,6 @@
 
 #include "platform/SwfMovie.h"
 #include "platform/qt/SwfRenderer.h"
-#include "support/QtApp.h"
 #include "support/SwfFixtures.h"
 
 using namespace ledshow;
@@ -83,7 +82,6 @@ double firstFrameSeconds(const std::vector<uint8_t>& bytes, bool* cut = nullptr,
 }
 
 void BM_CraftedFrame(benchmark::State& state) {
-    test::qtApp();
     const auto kind = static_cast<Kind>(state.range(0));
     const int shapes = static_cast<int>(state.range(1)), edges = static_cast<int>(state.range(2));
     const int copies = static_cast<int>(state.range(3));

@@ -12,7 +12,6 @@
 #include "import/SwfImport.h"
 #include "import/forms/FlashMovieFrames.h"
 #include "platform/qt/FlashView.h"
-#include "support/QtApp.h"
 #include "support/SwfFixtures.h"
 
 namespace ledshow {
@@ -21,7 +20,6 @@ namespace {
 constexpr int kW = 384, kH = 128, kFrames = 1000;
 
 void BM_SwfNewMovie(benchmark::State& state) {
-    test::qtApp();
     QTemporaryDir dir;
     const std::string path = dir.filePath("busy.swf").toStdString();
     const std::vector<uint8_t> movie = test::busyMovie(kFrames, 40).finish(swfw::Compression::Zlib);

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "platform/qt/FlashView.h"
-#include "support/QtApp.h"
 #include "support/SwfFixtures.h"
 
 using namespace ledshow;
@@ -18,7 +17,6 @@ constexpr int kFrames = 1000;
 constexpr double kTargetFps = 200;
 
 void BM_SwfGotoRenderSnapshot(benchmark::State& state) {
-    test::qtApp();
     QTemporaryDir dir;
     const std::string path = dir.filePath("busy.swf").toStdString();
     const std::vector<uint8_t> movie = test::busyMovie(kFrames, 40).finish(swfw::Compression::Zlib);

@@ -228,12 +228,16 @@ void jpegCountScans(j_common_ptr common) {
     for (int i = 0; i < cinfo->comps_in_scan; ++i)
         scans->blocks +=
             int64_t(cinfo->cur_comp_info[i]->width_in_blocks) * cinfo->cur_comp_info[i]->height_in_blocks;
-    if (scans->scan > kMaxJpegScans || scans->blocks > kMaxJpegScanBlocks) {
-        auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    if (scans->scan <= kMaxJpegScans && scans->blocks <= kMaxJpegScanBlocks) return;
+    // A large picture reaches the block budget long before the scan limit: name the one that stopped it.
+    auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    if (scans->scan > kMaxJpegScans)
         std::snprintf(e->message, sizeof e->message,
-                      "it holds too many scans for a picture of its size (more than %d)", scans->scan - 1);
-        std::longjmp(e->jump, 1);
-    }
+                      "it holds too many scans for a picture of its size (more than %d)", kMaxJpegScans);
+    else
+        std::snprintf(e->message, sizeof e->message,
+                      "it needs too much decoding work for a picture of its size");
+    std::longjmp(e->jump, 1);
 }
 
 // Nothing with a destructor lives in this frame: the output and the row buffer belong to the

@@ -180,6 +180,7 @@ struct MovieParser {
     int rootFrame = 0;
     bool sawEnd = false;
     size_t edges = 0, placements = 0;
+    std::string refusal;  // why the movie stops early, where it is not damage
 
     // Shape records, styles and glyphs of the whole movie, against their cap.
     bool countEdges(const ShapeData& s) {
@@ -399,8 +400,11 @@ struct MovieParser {
 
     bool bitmap(uint16_t id, const BitmapSource& src) {
         int w = 0, h = 0;
-        // A bitmap whose header asks for more than we decode makes the tag damaged.
-        if (bitmapSize(src, w, h) && (w < 0 || h < 0 || int64_t(w) * h > kMaxBitmapPixels)) return false;
+        // A bitmap whose header asks for more than we decode ends the movie there.
+        if (bitmapSize(src, w, h) && (w < 0 || h < 0 || int64_t(w) * h > kMaxBitmapPixels)) {
+            refusal = "a picture in it is larger than 16 million pixels";
+            return false;
+        }
         dict.bitmaps.push_back({src, false});
         return addCharacter(id, Character::Bitmap, static_cast<uint32_t>(dict.bitmaps.size() - 1));
     }
@@ -570,12 +574,17 @@ SwfLoadResult SwfMovie::load(std::span<const uint8_t> file) {
     // all came through. (Writers on a pipe leave a made-up length in the header.)
     const bool whole = parser.tags(in, m->root_, true) && (parser.sawEnd || m->data_.size() + 8 >= getLe32(&file[4]));
     if (m->root_.frames.empty()) {
-        r.error = whole ? "The movie holds no frames." : "The movie is damaged before its first frame.";
+        r.error = whole                    ? "The movie holds no frames."
+                  : parser.refusal.empty() ? "The movie is damaged before its first frame."
+                                           : "The movie cannot be read: " + parser.refusal + ".";
         return r;
     }
     if (!whole) {
-        r.warning = "The movie is damaged after frame " + std::to_string(m->root_.frames.size()) +
-                    "; the frames before it are shown.";
+        const std::string frames = std::to_string(m->root_.frames.size());
+        r.warning =
+            (parser.refusal.empty() ? "The movie is damaged after frame " + frames
+                                    : "The movie is cut after frame " + frames + ": " + parser.refusal) +
+            "; the frames before it are shown.";
     }
     m->root_.at(0);
     r.movie = std::move(m);

@@ -266,7 +266,10 @@ TEST_F(PictureFiles, DamagedPngIsRefused) {
 // decode.
 TEST(Picture, CostlyJpegAndPngAreRefused) {
     std::vector<test::CostlyPicture> cases = test::costlyPictures();
-    cases.push_back({"120 scans over 8192 x 8192 pixels", test::manyScanJpeg(8192, 8192, 119), "too many scans"});
+    // Few enough scans, but together too many passes over a picture this large.
+    cases.push_back(
+        {"120 scans over 8192 x 8192 pixels", test::manyScanJpeg(8192, 8192, 119),
+         "The JPEG picture cannot be read: it needs too much decoding work for a picture of its size."});
     for (const auto& c : cases) {
         const bool png = c.file[0] == 0x89;
         const PictureResult r = png ? decodePng(c.file) : decodeJpeg(c.file);

@@ -541,17 +541,26 @@ TEST(SwfDamaged, OversizedClaimsAreRefused) {
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.error.find("MB"), std::string::npos) << r.error;
 
-    // A 65535 x 65535 lossless bitmap in the second frame.
-    SwfWriter w = base();
-    w.showFrame();
-    swfw::BitWriter b;
-    b.u16(3), b.u8(5), b.u16(65535), b.u16(65535), b.u8(0x78), b.u8(0x9C);
-    w.tag(36, b.bytes);
-    w.showFrame();
-    r = SwfMovie::load(w.finish());
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.movie->frameCount(), 1);
-    EXPECT_FALSE(r.warning.empty());
+    // A 65535 x 65535 lossless bitmap in the second frame ends the movie after the first; in the
+    // first, there is no movie.
+    for (const int before : {1, 0}) {
+        SwfWriter w = base();
+        for (int f = 0; f < before; ++f) w.showFrame();
+        swfw::BitWriter b;
+        b.u16(3), b.u8(5), b.u16(65535), b.u16(65535), b.u8(0x78), b.u8(0x9C);
+        w.tag(36, b.bytes);
+        w.showFrame();
+        r = SwfMovie::load(w.finish());
+        if (before == 0) {
+            EXPECT_EQ(r.error, "The movie cannot be read: a picture in it is larger than 16 million pixels.");
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.movie->frameCount(), 1);
+        EXPECT_EQ(r.warning,
+                  "The movie is cut after frame 1: a picture in it is larger than 16 million "
+                  "pixels; the frames before it are shown.");
+    }
 
     EXPECT_FALSE(SwfMovie::load(Bytes{'F', 'W', 'S', 10, 8, 0, 0, 0}).ok());  // no stage
     EXPECT_FALSE(SwfMovie::load(Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}).ok());
