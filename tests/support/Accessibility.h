@@ -1,10 +1,12 @@
 #pragma once
 // What a screen reader meets in a window, walked through the accessibility interfaces (role, name,
-// state, relations, children) as an assistive tool walks them: every control it can operate must
-// have a name that says something, and every menu a button opens must be in the tree with named
-// items.
+// state, relations, children) as an assistive tool walks them: the window and every control it can
+// operate must have a name that says something, the rows and columns of a table must have header
+// names a reader speaks with each cell, and every menu a button opens must be in the tree with
+// named items.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -80,13 +82,42 @@ inline QString labelText(QAccessibleInterface* a) {
     return labels.isEmpty() || !labels.first().first ? QString() : labels.first().first->text(QAccessible::Name);
 }
 
-// What a reader announces as the control's name. On this platform a combo box publishes its
-// current item as its name, so its name is the label that labels it.
+// What a reader announces as the control's name: the name the accessibility bridge publishes, or
+// where that is empty the label that labels it. (Qt's own combo box publishes its current item as
+// its name on this platform, whatever label or name it was given.)
 inline QString spokenName(QAccessibleInterface* a) {
-    if (a->role() == QAccessible::ComboBox) return labelText(a);
     QString name = a->text(QAccessible::Name);
     if (name.trimmed().isEmpty()) name = labelText(a);
     return name;
+}
+
+// What the control holds and shows: its value, and for a combo box each of its entries.
+inline QStringList heldValues(QAccessibleInterface* a) {
+    QStringList values;
+    switch (a->role()) {  // other roles may answer any text with their name
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::ProgressBar:
+            values << a->text(QAccessible::Value);
+            break;
+        default:
+            break;
+    }
+    if (QAccessibleValueInterface* v = a->valueInterface()) values << v->currentValue().toString();
+    if (auto* combo = qobject_cast<QComboBox*>(a->object()))
+        for (int i = 0; i < combo->count(); ++i) values << combo->itemText(i);
+    values.removeAll(QString());
+    return values;
+}
+
+// The bridge offers actions for what has action names, and raise and lower for what has a value.
+inline bool hasActions(QAccessibleInterface* a) {
+    if (a->valueInterface()) return true;
+    QAccessibleActionInterface* actions = a->actionInterface();
+    return actions && !actions->actionNames().isEmpty();
 }
 
 // Why the name says nothing, or empty when it does.
@@ -107,17 +138,18 @@ struct Sweep {
     QSet<QObject*> menus;  // popup menus met in the tree
     bool singleLettersSpeak = false;
 
+    // What a reader lets the user reach or operate: a control, whatever takes the focus (a tab
+    // widget that hands its focus to its tabs still says it takes it), whatever offers actions.
     bool interactive(QAccessibleInterface* a) const {
         const QAccessible::Role r = a->role();
         if (isContentRole(r)) return false;
-        return isControlRole(r) || a->state().focusable;
+        return isControlRole(r) || a->state().focusable || hasActions(a);
     }
 
     void judge(QAccessibleInterface* a, QAccessibleInterface* parent) {
         QObject* o = a->object();
         if (o && o->objectName().startsWith("qt_")) return;  // Qt's own parts, e.g. a tab bar's scroll arrows
-        // A widget that hands its focus to another (a tab widget to its tabs) is never where focus rests.
-        if (auto* w = qobject_cast<QWidget*>(o); w && w->focusProxy()) return;
+        if (a->role() == QAccessible::Table) judgeHeaders(a);
         // Something identified only by a tooltip is silent until the pointer rests on it.
         if (!isContentRole(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty() &&
             !a->text(QAccessible::Description).isEmpty() && a->role() != QAccessible::Graphic) {
@@ -131,6 +163,7 @@ struct Sweep {
             return;
         const QString name = spokenName(a);
         QString why = emptyMeaning(name, singleLettersSpeak);
+        if (why.isEmpty() && heldValues(a).contains(name)) why = "named only by what it holds";
         // A group's title names the group; several controls all announced by it cannot be told apart.
         if (why.isEmpty() && parent && parent->role() == QAccessible::Grouping &&
             name == parent->text(QAccessible::Name) && interactiveChildren(parent) > 1)
@@ -141,6 +174,22 @@ struct Sweep {
         if (!why.isEmpty())
             findings << QString("%1 (%2) '%3': %4")
                             .arg(objectLabel(a), QString::number(int(a->role()), 16), name, why);
+    }
+
+    // A reader speaks a cell with the names of its row and column.
+    void judgeHeaders(QAccessibleInterface* table) {
+        QAccessibleTableInterface* t = table->tableInterface();
+        if (!t) return;
+        auto judgeAll = [&](const char* what, int count, auto header) {
+            for (int i = 0; i < count; ++i)
+                if (const QString why = emptyMeaning(header(i), false); !why.isEmpty())
+                    findings << QString("%1 %2 %3 '%4': %5")
+                                    .arg(objectLabel(table), what)
+                                    .arg(i + 1)
+                                    .arg(header(i), why);
+        };
+        judgeAll("row", t->rowCount(), [t](int r) { return t->rowDescription(r); });
+        judgeAll("column", t->columnCount(), [t](int c) { return t->columnDescription(c); });
     }
 
     int interactiveChildren(QAccessibleInterface* group) const {
@@ -166,14 +215,18 @@ struct Sweep {
 
 }  // namespace detail
 
-// Every control of the window whose announced name is empty, only numbers or symbols, a bare
-// letter or only its group's title, and every menu one of its buttons opens that is not in the
-// tree; one line each, empty when a reader can name everything. The keys of an on-screen keyboard
-// may be named by their single letters.
+// A window without a name a reader can announce, every control of it whose announced name is
+// empty, only numbers or symbols, a bare letter, only what it holds or only its group's title,
+// every table row or column without a header name, and every menu one of its buttons opens that is
+// not in the tree; one line each, empty when a reader can name everything. The keys of an
+// on-screen keyboard may be named by their single letters.
 inline std::string namelessControls(QWidget& window, bool singleLettersSpeak = false) {
     detail::Sweep sweep;
     sweep.singleLettersSpeak = singleLettersSpeak;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+    if (window.isWindow())
+        if (const QString why = detail::emptyMeaning(root->text(QAccessible::Name), false); !why.isEmpty())
+            sweep.findings << QString("the window '%1': %2").arg(root->text(QAccessible::Name), why);
     sweep.walk(root);
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (b->window() != &window || b->objectName().startsWith("qt_")) continue;

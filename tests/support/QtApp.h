@@ -2,6 +2,8 @@
 // One QApplication for a whole test program (offscreen under ctest).
 #include <QApplication>
 
+#include "platform/qt/Accessibility.h"
+
 namespace ledshow::test {
 
 inline QApplication& qtApp() {
@@ -12,7 +14,11 @@ inline QApplication& qtApp() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: a QApplication torn down among the exit handlers outlives Qt's own globals
     // and crashes once a test has sent input events.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        installAccessibility();  // as the program does before its first window
+        return a;
+    }();
     return *app;
 }
 

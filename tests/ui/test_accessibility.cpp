@@ -3,11 +3,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <map>
 
 #include "support/Accessibility.h"
 #include "message/forms/GraphicPickers.h"
+#include "message/forms/MessageEditorForm.h"
+#include "message/forms/PropertyDialogs.h"
+#include "message/forms/ScrollSlots.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "support/ProgramForms.h"
 
@@ -25,6 +32,23 @@ QList<QWidget*> programWindows() {
     return windows;
 }
 
+// The windows that take their caption when the program opens them, opened as it opens them: the
+// property dialogs for Roll Left, Rotate Center and BMP Scroll, the pickers for a symbol and for
+// a graphic item.
+const std::map<QString, std::function<void(QWidget*)>>& openers() {
+    static const std::map<QString, std::function<void(QWidget*)>> open{
+        {"FMovProp", [](QWidget* w) { static_cast<TFMovProp*>(w)->prepare(5); }},
+        {"FMovProp32", [](QWidget* w) { static_cast<TFMovProp*>(w)->prepare(5); }},
+        {"FRotProp", [](QWidget* w) { static_cast<TFRotProp*>(w)->prepare(24); }},
+        {"FRotProp32", [](QWidget* w) { static_cast<TFRotProp*>(w)->prepare(24); }},
+        {"FScroll", [](QWidget* w) { static_cast<TFScroll*>(w)->prepare("BMP Scroll", nullptr); }},
+        {"Graphic", [](QWidget* w) { static_cast<TGraphic*>(w)->showForSymbols(); }},
+        {"Graphic32",
+         [](QWidget* w) { static_cast<TGraphic32*>(w)->showForGraphic(71, "Text Right", nullptr); }},
+    };
+    return open;
+}
+
 }  // namespace
 
 // Every window of the program, opened as a screen reader's user meets it: each control it can
@@ -36,6 +60,7 @@ TEST(ScreenReaderSweep, EveryWindowNamesEveryControl) {
     ASSERT_GT(windows.size(), 20);
     std::string report;
     for (QWidget* w : windows) {
+        if (auto open = openers().find(w->objectName()); open != openers().end()) open->second(w);
         w->show();
         QApplication::processEvents();
         // The on-screen keyboard's letter keys are named by their letters.
@@ -112,15 +137,32 @@ TEST(ScreenReaderSweep, EffectMenusHangUnderTheirButtons) {
     }
 }
 
-// The graphic pickers' boxes are buttons a reader names and the keyboard picks.
+// The graphic pickers' boxes are buttons the keyboard picks and a reader names by the entry each
+// shows, as the entries scroll; the window is named by its caption, the symbols' by what it holds.
 TEST(ScreenReaderSweep, PickerBoxesAreNamedKeyboardButtons) {
     test::ProgramForms program;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* box = w->findChild<PreviewBox*>("PB2");
         if (!box || box->window() != w) continue;
+        const std::string window = w->objectName().toStdString();
+        auto* picker = static_cast<GraphicPickerForm*>(w);
+        std::string noun = "Graphic";
+        if (auto* p16 = qobject_cast<TGraphic*>(w)) {
+            p16->showForSymbols();
+            noun = "Symbol";
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString(),
+                      "Symbols");
+        } else {
+            static_cast<TGraphic32*>(w)->showForGraphic(71, "Text Right", nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).toStdString(),
+                      "Text Right");
+        }
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
-        EXPECT_EQ(a->role(), QAccessible::Button) << w->objectName().toStdString();
-        EXPECT_EQ(a->text(QAccessible::Name), "Graphic choice 2");
+        EXPECT_EQ(a->role(), QAccessible::Button) << window;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), noun + " 2") << window;
+        picker->imageScroll()->setValue(30);  // entries 28..31 in the boxes
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), noun + " 29") << window;
+        picker->hide();
         EXPECT_TRUE(a->state().focusable);
         int picked = -1;
         auto before = box->pressed;

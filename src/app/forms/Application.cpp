@@ -21,6 +21,7 @@
 #include "output/forms/ViewForm.h"
 #include "output/forms/WiringForm.h"
 #include "platform/Clock.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/AudioEngine.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/qt/ReturnKey.h"
@@ -117,6 +118,8 @@ struct Forms::Rest {
 
 Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& random)
     : rest_(std::make_unique<Rest>()) {
+    // Before any window: every control, combo boxes included, is read by our interfaces.
+    installAccessibility();
     // The main window first, so it is the application's main form.
     main_ = std::make_unique<MainForm>(state, prompts);
     MainForm& m = *main_;

@@ -189,7 +189,7 @@ TFMove::TFMove(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidg
     cbSpeed_->setObjectName("CBSpeed");
     cbSpeed_->addItems({"1/4", "1/3", "1/2", "1", "2", "3", "4"});
     cbSpeed_->setCurrentIndex(3);
-    lSpeed->setBuddy(cbSpeed_);
+    tieCaption(lSpeed, cbSpeed_);
     speedCol->addWidget(lSpeed);
     speedCol->addWidget(cbSpeed_);
     speedCol->addStretch();

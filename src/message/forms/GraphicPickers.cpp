@@ -17,16 +17,22 @@
 
 #include "message/LedFonts16.h"
 #include "message/forms/PropertyDialogs.h"
+#include "platform/qt/BuddyLabel.h"
 #include "platform/qt/PictureImage.h"
 
 namespace ledshow {
 
 PreviewBox::PreviewBox(int tag, QWidget* parent) : QWidget(parent), tag_(tag) {
     setObjectName(QString("PB%1").arg(tag + 1));
-    setAccessibleName(QString("Graphic choice %1").arg(tag + 1));
+    showsEntry("Graphic", 0);
     setFocusPolicy(Qt::TabFocus);
     installAccessibility();
     setFixedSize(170, 26);
+}
+
+void PreviewBox::showsEntry(const QString& kind, int number) {
+    setAccessibleName(number > 0 ? QString("%1 %2").arg(kind).arg(number)
+                                 : QString("No %1").arg(kind.toLower()));
 }
 
 void PreviewBox::setPreview(const QImage& image) {
@@ -133,12 +139,14 @@ void GraphicPickerForm::finish(QLayout* options) {
     setFixedSize(sizeHint());
 }
 
-void GraphicPickerForm::prepare(const std::string& caption, int count, int selected, bool colour, bool moving,
-                                std::function<GraphicFrames(int)> entry) {
+void GraphicPickerForm::prepare(const std::string& caption, Entries kind, int count, int selected,
+                                bool colour, std::function<GraphicFrames(int)> entry) {
     setWindowTitle(QString::fromStdString(caption));
+    // The symbols come without a caption; a reader still hears what the window is.
+    setAccessibleName(caption.empty() && kind == Entries::Symbols ? "Symbols" : "");
     entry_ = std::move(entry);
+    kind_ = kind;
     colour_ = colour;
-    moving_ = moving;
     sel_ = {count, 0, -1};
     if (stopFlag_) *stopFlag_ = false;
     scrolling_ = true;
@@ -170,9 +178,12 @@ void GraphicPickerForm::resetStrips(bool positions) {
 }
 
 void GraphicPickerForm::loadEntries() {
+    const QString noun = kind_ == Entries::Symbols ? "Symbol" : "Graphic";
     for (int k = 0; k < kPickerBoxes; ++k) {
         const int n = sel_.top + k;
-        strips_[k].entry = entry_ && n < sel_.count ? entry_(n) : GraphicFrames{};
+        const bool shown = entry_ && n < sel_.count;
+        strips_[k].entry = shown ? entry_(n) : GraphicFrames{};
+        boxes_[k]->showsEntry(noun, shown ? n + 1 : 0);
     }
 }
 
@@ -210,7 +221,7 @@ void GraphicPickerForm::previewTick() {
     }
     l1_->setText(QString::number(imageScroll_->value() + 1));
     for (int k = 0; k < kPickerBoxes; ++k) {
-        stepPreviewStrip(strips_[k], moving_);
+        stepPreviewStrip(strips_[k], kind_ == Entries::Graphics);
         drawPreviewStrip(strips_[k], colour_, bitmap_);
         boxes_[k]->setPreview(toQImage(bitmap_));
     }
@@ -255,13 +266,14 @@ void TGraphic::showForGraphic(int code, const std::string& caption, const uint8_
         selected = std::max(0, p.graphic);
         cSpeed_->setChecked(p.doubleSpeed);
     }
-    prepare(caption, pickerGraphicCount16(colour), selected, colour, true,
+    prepare(caption, Entries::Graphics, pickerGraphicCount16(colour), selected, colour,
             [list](int n) { return pickerGraphic(*list, n); });
 }
 
 void TGraphic::showForSymbols() {
     cSpeed_->setVisible(false);
-    prepare("", kPickerSymbolCount16, 0, false, false, [](int n) { return pickerSymbol16(ledTables16(), n); });
+    prepare("", Entries::Symbols, kPickerSymbolCount16, 0, false,
+            [](int n) { return pickerSymbol16(ledTables16(), n); });
 }
 
 bool TGraphic::pickGraphic(int code, const std::string& caption, std::span<uint8_t> item, bool editing) {
@@ -293,7 +305,7 @@ TGraphic32::TGraphic32(MessageState& message, QWidget* parent)
     cspeed_->addItems({"1", "2", "3", "4"});
     auto* lSpeed = new QLabel("Speed :", this);
     lSpeed->setObjectName("LSpeed");
-    lSpeed->setBuddy(cspeed_);
+    tieCaption(lSpeed, cspeed_);
     area_ = new WorkAreaBox(8, this);
 
     auto* options = new QVBoxLayout;
@@ -329,7 +341,7 @@ void TGraphic32::showForGraphic(int code, const std::string& caption, const uint
     const bool colour = message_.sign32ColorMode != 0;
     const auto& t = ledTables32();
     const GraphicListView* list = colour ? &t.colourGraphics : &t.monoGraphics;
-    prepare(caption, pickerGraphicCount32(colour), std::max(0, p.graphic), colour, true,
+    prepare(caption, Entries::Graphics, pickerGraphicCount32(colour), std::max(0, p.graphic), colour,
             [list](int n) { return pickerGraphic(*list, n); });
 }
 

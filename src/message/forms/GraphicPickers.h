@@ -31,6 +31,8 @@ class PreviewBox : public QWidget, public Pressable {
     Q_OBJECT
 public:
     PreviewBox(int tag, QWidget* parent);
+    // What a reader hears: the entry the box shows ("Symbol 7"), or that it shows none.
+    void showsEntry(const QString& kind, int number);
     void press() override {
         if (pressed) pressed(tag_);
     }
@@ -74,9 +76,10 @@ public:
     QTimer* timer2() { return &timer2_; }
 
 protected:
+    enum class Entries { Graphics, Symbols };  // graphics move in their boxes, symbols stand
     // FormShow: the entries of a list of `count` from `entry`, `selected` preselected, colour
-    // previews on Timer2 or mono ones on Timer1, moving (graphics) or standing (symbols).
-    void prepare(const std::string& caption, int count, int selected, bool colour, bool moving,
+    // previews on Timer2 or mono ones on Timer1.
+    void prepare(const std::string& caption, Entries kind, int count, int selected, bool colour,
                  std::function<GraphicFrames(int)> entry);
     // Shows the picker modally; true after OK.
     bool run();
@@ -99,7 +102,8 @@ private:
     std::array<PreviewStrip, kPickerBoxes> strips_{};
     std::function<GraphicFrames(int)> entry_;
     Picture bitmap_;
-    bool colour_ = false, moving_ = true, scrolling_ = false;
+    Entries kind_ = Entries::Graphics;
+    bool colour_ = false, scrolling_ = false;
 
 protected:
     // A tick that finds it set closes the picker as Cancel (the application was left).

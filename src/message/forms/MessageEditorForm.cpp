@@ -102,6 +102,9 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     itemGrid_ = new QTableWidget(4, 2, this);
     itemGrid_->setObjectName("ItemGrid");
     itemGrid_->setAccessibleName("Effect items");
+    // Hidden headers still name the rows and columns a reader speaks with each cell.
+    itemGrid_->setHorizontalHeaderLabels({"Number", "Effect"});
+    itemGrid_->setVerticalHeaderLabels({"Item 1", "Item 2", "Item 3", "Item 4"});
     itemGrid_->horizontalHeader()->hide();
     itemGrid_->verticalHeader()->hide();
     itemGrid_->setColumnWidth(0, 24);
@@ -118,6 +121,7 @@ void MessageEditorForm::buildControls(const QString& invertColor1Caption, int pr
     // The font page control: sign fonts and window fonts.
     pcFont_ = new QTabWidget(this);
     pcFont_->setObjectName("PCFont");
+    pcFont_->setAccessibleName("Fonts");
     signFontsTab_ = new QWidget;
     auto* grid = new QGridLayout(signFontsTab_);
     grid->setContentsMargins(4, 4, 4, 4);

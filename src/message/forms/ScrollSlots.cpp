@@ -13,6 +13,7 @@
 #include "message/EffectItems.h"
 #include "message/forms/EffectItemsPanel.h"
 #include "message/forms/GraphicPickers.h"
+#include "platform/qt/BuddyLabel.h"
 #include "platform/qt/PictureImage.h"
 
 namespace ledshow {
@@ -48,7 +49,7 @@ TFScroll::TFScroll(MessageState& message, PictureSlotSet& pictureSlots, Prompts&
     cSpeed_ = new QComboBox(this);
     cSpeed_->setObjectName("CSpeed");
     cSpeed_->addItems({"0", "1", "2", "3"});
-    l3->setBuddy(cSpeed_);
+    tieCaption(l3, cSpeed_);
     panel1->addWidget(l3, kPictureSlots, 0);
     panel1->addWidget(cSpeed_, kPictureSlots, 1);
 

@@ -26,6 +26,7 @@ LinkForms::LinkForms(MainForm& main, SharedState& state, Clock& clock, CocyfileF
     runner_ = new TransferRunner(main);
     gauge_ = new QProgressBar;
     gauge_->setObjectName("Gauge");
+    gauge_->setAccessibleName("Transfer progress");
     gauge_->setRange(0, 100);
     gauge_->setValue(0);
     gauge_->setMaximumWidth(160);

@@ -2,9 +2,12 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
@@ -214,6 +217,76 @@ private:
     Pressable* pressable_;
 };
 
+// A combo box is named as every other control is, by its own name or its caption, and shows its
+// item as its value and as read-only text, where readers look for what a combo box shows. (Qt's own
+// publishes the item as the name on this platform and leaves the caption to a relation.)
+class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ComboBoxAccessible(QComboBox* c) : QAccessibleWidget(c, QAccessible::ComboBox) {}
+    QComboBox* combo() const { return static_cast<QComboBox*>(object()); }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return shown();
+        if (t == QAccessible::Accelerator)
+            return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+        QString s = QAccessibleWidget::text(t);  // the name, else the caption of its buddy label
+        if (s.isEmpty() && t == QAccessible::Name) s = shown();
+        return s;
+    }
+    // The list of items, and the edit of an editable combo box.
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0) return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        if (!c) return -1;
+        if (c->object() == combo()->view()) return 0;
+        return combo()->isEditable() && c->object() == combo()->lineEdit() ? 1 : -1;
+    }
+    QAccessibleInterface* focusChild() const override { return combo()->isEditable() ? child(1) : nullptr; }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != showMenuAction() && name != pressAction()) return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface && !combo()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The item shown, as text that cannot be edited or selected.
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
+    int characterCount() const override { return int(shown().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const {
+        return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+    }
+};
+
 QAccessibleInterface* itemOf(QWidget* owner, QAction* action) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
     if (!iface) {
@@ -223,11 +296,13 @@ QAccessibleInterface* itemOf(QWidget* owner, QAction* action) {
     return iface;
 }
 
-// Qt's own factory answers for its classes by name, before this one: the menus and buttons here
-// are our subclasses, and menu actions (which Qt leaves to the menu) are taken as they are.
+// Installed after QApplication's, so asked before Qt's own: the menus and buttons here are our
+// subclasses, every combo box is ours, and menu actions (which Qt leaves to the menu) are taken as
+// they are.
 QAccessibleInterface* factory(const QString&, QObject* o) {
     if (auto* menu = qobject_cast<AccessibleMenu*>(o)) return new MenuAccessible(menu);
     if (auto* b = qobject_cast<MenuButton*>(o)) return new MenuButtonAccessible(b);
+    if (auto* combo = qobject_cast<QComboBox*>(o)) return new ComboBoxAccessible(combo);
     if (auto* action = qobject_cast<QAction*>(o)) {
         for (QObject* owner : action->associatedObjects())
             if (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner))

@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader needs that Qt's own accessibility leaves out: the menu a tool button pops
 // up (Qt shows it to a reader only for split buttons), menu items that say they are check or
-// radio items, and drawn widgets that act as buttons.
+// radio items, drawn widgets that act as buttons, and combo boxes named by their own name or
+// caption (Qt's own publishes the item they show as their name on this platform).
 #include <QMenu>
 #include <QString>
 #include <QToolButton>
@@ -41,7 +42,9 @@ public:
 bool isPressKey(const QKeyEvent& e);
 
 // Installs the interfaces above; once is enough, later calls do nothing. Called by every widget
-// that relies on them, so no window depends on the order of start-up.
+// that relies on them, so no window depends on the order of start-up, and by the program before
+// its first window, for the combo boxes. Only a combo box whose interface is asked for after this
+// is read by ours.
 void installAccessibility();
 
 }  // namespace ledshow

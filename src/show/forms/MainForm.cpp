@@ -67,6 +67,7 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
     col->addWidget(buildToolBar());
     pageControl_ = new QTabWidget;
     pageControl_->setObjectName("PageControl1");
+    pageControl_->setAccessibleName("Pages");
     pageControl_->setTabPosition(QTabWidget::South);
     pageControl_->addTab(buildFramesTab(), "Frames");
     const char* names[] = {"TabLightEffects", "TabAutoLighting", "TabSoundWave", "TabSoundActivity"};

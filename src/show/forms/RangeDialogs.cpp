@@ -74,6 +74,7 @@ FrameRangeDialog::FrameRangeDialog(SharedState& state, Prompts& prompts, QWidget
     auto* col = new QVBoxLayout(this);
     progressBar_ = new QProgressBar;
     progressBar_->setObjectName("ProgressBar");
+    progressBar_->setAccessibleName("Progress");
     progressBar_->setRange(0, 100);
     progressBar_->setValue(0);
     col->addWidget(progressBar_);
