@@ -23,6 +23,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
+#include "show/ShowImage.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "platform/qt/BuddyLabel.h"
@@ -311,7 +312,7 @@ void TFMove::BDemoClick() {
     strip_->rasterize(surface_.picture, surface_.textWidth, g.height);
     const ScrollResult r = renderScrollDemo(*strip_, g, run(), state_.outputImage, state_.show.image.speed());
     setInputsEnabled(true);
-    if (!r.complete()) prompts_.message(scrollCutText(r), Buttons::Ok, Icon::Warning);
+    if (!r.complete()) prompts_.message(previewKeptText(r.written, r.wanted), Buttons::Ok, Icon::Warning);
     player_.showPreviewPlayer();
 }
 
@@ -323,11 +324,9 @@ void TFMove::BApplyClick() {
     strip_->rasterize(surface_.picture, surface_.textWidth, g.height);
     const ScrollResult r = appendScrollFrames(*strip_, state_.show, run());
     setInputsEnabled(true);
-    if (r.written == 0 && r.wanted > 0)
-        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + r.wanted), Buttons::Ok,
-                         Icon::Warning);
-    else if (!r.complete())
-        prompts_.message(scrollCutText(r), Buttons::Ok, Icon::Warning);
+    if (!r.complete())
+        prompts_.message(framesKeptText(r.written, r.wanted, uint64_t(state_.show.image.frameCount()) + 1),
+                         Buttons::Ok, Icon::Warning);
     accept();
 }
 
