@@ -23,7 +23,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
-#include "show/ShowImage.h"
+#include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "platform/qt/BuddyLabel.h"
@@ -318,6 +318,12 @@ void TFMove::BDemoClick() {
 
 void TFMove::BApplyClick() {
     if (busy_ || !state_.show.exists) return;
+    // A show that cannot take one more frame is refused before the text is drawn.
+    if (const std::string full = fullShowRefusal(state_.show); !full.empty()) {
+        prompts_.message(full, Buttons::Ok, Icon::Warning);
+        accept();
+        return;
+    }
     BusyGuard guard(busy_);
     setInputsEnabled(false);
     const SignGeometry& g = state_.geometry();
