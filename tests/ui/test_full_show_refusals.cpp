@@ -116,41 +116,36 @@ void addItem(MessageEditorForm& editor, int code) {
     editor.effectItems()->down1Click(code);
 }
 
-bool message16(FullShow& t) {
-    TMainForm16 editor(t.state.message, t.prompts);
-    TFMovProp mov(&editor);
-    TFRotProp rot(&editor);
+// The family's editor with its Demo window as the player: an item and a text (the 32-row Apply
+// wants both), then a click on Apply; true when the Demo window showed.
+template <class MovProp, class RotProp, class Editor, class Demo>
+bool applyMessage(FullShow& t, Editor& editor, Demo& demo, int code) {
+    MovProp mov(&editor);
+    RotProp rot(&editor);
     editor.effectItems()->setDialogs(&mov, &rot);
-    TFDemo16 demo(t.state, t.main, t.prompts, t.clock, t.random, ledTables16());
     ShownCount demoShown;
     demo.installEventFilter(&demoShown);
     editor.setPlayer(&demo);
     t.setUpSign();
     editor.formShow();
     editor.show();
-    addItem(editor, 2);
-    QTest::mouseClick(editor.bOk(), Qt::LeftButton);
-    return demoShown.shown > 0;
-}
-
-bool message32(FullShow& t) {
-    TMainForm32 editor(t.state.message, t.prompts, [&t] { return int(t.g.colorMode); });
-    TFMovProp32 mov(&editor);
-    TFRotProp32 rot(&editor);
-    editor.effectItems()->setDialogs(&mov, &rot);
-    TFDemo32 demo(t.state.message, t.state.show, t.prompts);
-    ShownCount demoShown;
-    demo.installEventFilter(&demoShown);
-    editor.setPlayer(&demo);
-    t.setUpSign();
-    editor.formShow();
-    editor.show();
-    // Apply wants an item and some text.
-    addItem(editor, 5);
+    addItem(editor, code);
     editor.rEdit()->setFocus();
     test::typeText(editor.rEdit(), "ab");
     QTest::mouseClick(editor.bOk(), Qt::LeftButton);
     return demoShown.shown > 0;
+}
+
+bool message16(FullShow& t) {
+    TMainForm16 editor(t.state.message, t.prompts);
+    TFDemo16 demo(t.state, t.main, t.prompts, t.clock, t.random, ledTables16());
+    return applyMessage<TFMovProp, TFRotProp>(t, editor, demo, 2);
+}
+
+bool message32(FullShow& t) {
+    TMainForm32 editor(t.state.message, t.prompts, [&t] { return int(t.g.colorMode); });
+    TFDemo32 demo(t.state.message, t.state.show, t.prompts);
+    return applyMessage<TFMovProp32, TFRotProp32>(t, editor, demo, 5);
 }
 
 }  // namespace
