@@ -770,8 +770,16 @@ AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::sp
     return r;
 }
 
+AutoEffectResult fullShowResult(const Show& show, int cursor) {
+    AutoEffectResult r;
+    r.error = fullShowRefusal(show);
+    r.cursor = cursor;
+    return r;
+}
+
 AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette) {
+    if (!canAppendFrames(show, 1)) return fullShowResult(show, run.cursor);
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
     sink.finish();

@@ -5,6 +5,7 @@
 
 #include "effects/AutoEffects.h"
 #include "effects/Palette.h"
+#include "show/FrameOps.h"
 
 namespace ledshow {
 
@@ -120,6 +121,7 @@ AutoEffectResult previewEqualizer(const EqualizerRun& run, const Show& show, con
 }
 
 AutoEffectResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random) {
+    if (!canAppendFrames(show, 1)) return fullShowResult(show, 0);
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
     sink.finish();

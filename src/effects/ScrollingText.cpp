@@ -122,9 +122,4 @@ ScrollResult appendScrollFrames(const TextStrip& strip, Show& show, const Scroll
     return r;
 }
 
-std::string scrollCutText(const ScrollResult& r) {
-    return "Only " + std::to_string(r.written) + " of the " + std::to_string(r.wanted) +
-           " frames of the scrolling text fit; the rest were left out.";
-}
-
 }  // namespace ledshow

@@ -80,7 +80,4 @@ ScrollResult renderScrollDemo(const TextStrip& strip, const SignGeometry& g, con
 // Apply: the N + 1 frames appended to the show (as many as it can take), the last new one current.
 ScrollResult appendScrollFrames(const TextStrip& strip, Show& show, const ScrollRun& run);
 
-// What the user is told when a run did not fit.
-std::string scrollCutText(const ScrollResult& r);
-
 }  // namespace ledshow

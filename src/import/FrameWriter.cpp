@@ -268,19 +268,13 @@ std::string FrameBatch::fullReason() const {
     if (!full_) return {};
     if (!g_.valid()) return "there is no sign to write frames for.";
     const uint64_t frames = (show_ ? show_->image.frameCount() : 0) + uint64_t(written_) + 1;
-    if (show_) return growthLimitText(frames);
-    return frames > kMaxFrames ? "a preview holds at most 65535 frames."
-                               : "the preview would pass its 256 MB capacity.";
+    return show_ ? growthLimitText(frames) : previewLimitText(frames);
 }
 
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
     if (!o.cancelled && o.fullReason.empty()) return {};
-    const std::string counts = std::to_string(o.done) + " of " + std::to_string(o.total) + " frames";
-    const std::string what = target == ImportTarget::Appended  ? " were added"
-                             : target == ImportTarget::Changed ? " were changed"
-                                                               : " were written to the preview";
-    if (o.cancelled) return "Stopped: " + counts + what + "; they are kept.";
-    return "Only " + counts + what + ": " + o.fullReason;
+    if (o.cancelled) return "Stopped: " + framesDoneText(o.done, o.total, target) + "; they are kept.";
+    return partialFramesText(o.done, o.total, target, o.fullReason);
 }
 
 void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<void()>& frames) {

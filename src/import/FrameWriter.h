@@ -98,7 +98,7 @@ struct ImportOutcome {
     std::string fullReason;  // set when the show or the preview ran out of room
 };
 // Where the frames went: added to the show, changed in place, or written into the preview.
-enum class ImportTarget { Appended, Changed, Preview };
+using ImportTarget = FrameTarget;
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target);
 
 // Runs an import's frame loop, which counts its frames into `o`, then finishes the batch (if the

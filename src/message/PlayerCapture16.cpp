@@ -31,8 +31,8 @@ bool PlayerCapture16::append(const PlayerFrame32& frame) {
 }
 
 std::string PlayerCapture16::fullText() const {
-    return "The show has no room for more frames: " + growthLimitText(uint64_t(show_.image.frameCount()) + 1) + " " +
-           std::to_string(added_) + " frames of the message were kept.";
+    // The play ends at the first frame that does not fit, so how many the message has is not known.
+    return framesKeptText(added_, std::nullopt, uint64_t(show_.image.frameCount()) + 1);
 }
 
 }  // namespace ledshow

@@ -18,8 +18,8 @@ public:
     bool append(const PlayerFrame32& frame);
     uint32_t added() const { return added_; }
     bool refused() const { return refused_; }
-    // What the user is told when the show filled up: which limit it met, and that the frames
-    // before it stay in the show.
+    // What the user is told when the show filled up: how many frames were added and which limit
+    // the show met.
     std::string fullText() const;
 
 private:

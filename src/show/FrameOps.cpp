@@ -173,4 +173,8 @@ bool appendFrame(Show& s, std::span<const uint8_t> pixels, bool makeCurrent) {
     return true;
 }
 
+std::string fullShowRefusal(const Show& s) {
+    return canAppendFrames(s, 1) ? std::string() : growthRefusedText(uint64_t(s.image.frameCount()) + 1);
+}
+
 }  // namespace ledshow

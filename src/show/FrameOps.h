@@ -3,6 +3,7 @@
 // Each returns what happened so the window knows whether to refresh or tell the user.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "show/ByteImage.h"
 #include "show/Show.h"
@@ -41,5 +42,8 @@ std::span<uint8_t> pendingFramePixels(Show& show, uint32_t i);
 void commitAppendedFrames(Show& show, uint32_t n, bool makeCurrent);
 // One frame in one call; false (show unchanged) when it does not fit.
 bool appendFrame(Show& show, std::span<const uint8_t> pixels, bool makeCurrent);
+// What a run that adds frames is refused with before it starts when the show cannot take even one
+// more (nothing was changed); empty when it can.
+std::string fullShowRefusal(const Show& show);
 
 }  // namespace ledshow

@@ -51,10 +51,33 @@ std::string growthRefusedText(uint64_t frames) {
     return "There is not enough memory for these frames: " + why + " Nothing was changed.";
 }
 
-std::string framesKeptText(uint64_t kept, uint64_t wanted, uint64_t frames) {
+std::string previewLimitText(uint64_t frames) {
+    return frames > kMaxFrames ? "a preview holds at most 65535 frames."
+                               : "the preview would pass its 256 MB capacity.";
+}
+
+std::string framesDoneText(uint64_t done, std::optional<uint64_t> total, FrameTarget target) {
+    const std::string counts = std::to_string(done) + (total ? " of " + std::to_string(*total) : "") + " frames";
+    switch (target) {
+        case FrameTarget::Appended: return counts + " were added";
+        case FrameTarget::Changed: return counts + " were changed";
+        case FrameTarget::Preview: break;
+    }
+    return counts + " were written to the preview";
+}
+
+std::string partialFramesText(uint64_t done, std::optional<uint64_t> total, FrameTarget target,
+                              const std::string& reason) {
+    return "Only " + framesDoneText(done, total, target) + ": " + reason;
+}
+
+std::string framesKeptText(uint64_t kept, std::optional<uint64_t> wanted, uint64_t frames) {
     if (kept == 0) return growthRefusedText(frames);
-    return "Only " + std::to_string(kept) + " of " + std::to_string(wanted) +
-           " frames were added: " + growthLimitText(frames);
+    return partialFramesText(kept, wanted, FrameTarget::Appended, growthLimitText(frames));
+}
+
+std::string previewKeptText(uint64_t written, uint64_t wanted) {
+    return partialFramesText(written, wanted, FrameTarget::Preview, previewLimitText(written + 1));
 }
 
 std::string memoryUseText(uint32_t usedSize) {

@@ -6,6 +6,7 @@
 //           (as many as the mode has), each W x H bytes with pixel (x, y) at x * H + y.
 // Whoever writes bytes past UsedSize directly must call markWritten(); the header setters do it.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -53,9 +54,24 @@ std::string growthRefusedText(uint64_t frames);
 // Why a show cannot grow to `frames` frames: "a show holds at most 65535 frames." or "the show
 // would pass its 256 MB capacity."
 std::string growthLimitText(uint64_t frames);
-// After a run that stopped at that limit: "Only <kept> of <wanted> frames were added: " and why, or
+// Why a preview cannot hold `frames` frames: "a preview holds at most 65535 frames." or "the
+// preview would pass its 256 MB capacity."
+std::string previewLimitText(uint64_t frames);
+
+// Where a run's frames went: added to the show, changed in place, or written into the preview.
+enum class FrameTarget { Appended, Changed, Preview };
+// "<done> of <total> frames were added" ("were changed", "were written to the preview"); a run that
+// cannot know its total says "<done> frames were added".
+std::string framesDoneText(uint64_t done, std::optional<uint64_t> total, FrameTarget target);
+// Every run that kept only part of its frames says so in these words: "Only " framesDoneText ": "
+// and why.
+std::string partialFramesText(uint64_t done, std::optional<uint64_t> total, FrameTarget target,
+                              const std::string& reason);
+// After a run that stopped at the show's limit: partialFramesText with growthLimitText(frames), or
 // growthRefusedText when none was kept.
-std::string framesKeptText(uint64_t kept, uint64_t wanted, uint64_t frames);
+std::string framesKeptText(uint64_t kept, std::optional<uint64_t> wanted, uint64_t frames);
+// After a run that filled the preview: partialFramesText with previewLimitText.
+std::string previewKeptText(uint64_t written, uint64_t wanted);
 
 // Memory-use text of the status bar: "<pct>% memory used (<kb>)KBytse".
 std::string memoryUseText(uint32_t usedSize);

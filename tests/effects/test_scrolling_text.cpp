@@ -223,7 +223,8 @@ TEST(ScrollingText, ApplyAndDemoStopAtTheImagesCapacity) {
     EXPECT_EQ(r.written, 10u);
     EXPECT_EQ(show.image.frameCount(), 11u);
     EXPECT_EQ(show.current(), 10);
-    EXPECT_NE(scrollCutText(r).find("10 of the 31"), std::string::npos);
+    EXPECT_EQ(framesKeptText(r.written, r.wanted, show.image.frameCount() + 1),
+              "Only 10 of 31 frames were added: the show would pass its 256 MB capacity.");
 
     // A full show takes nothing and stays as it was.
     const ScrollResult none = appendScrollFrames(s, show, {});

@@ -4,6 +4,8 @@
 #include <functional>
 #include <random>
 
+#include "import/FrameWriter.h"
+#include "message/PlayerCapture16.h"
 #include "support/ShowFixtures.h"
 #include "show/FrameOps.h"
 #include "show/Thumbnails.h"
@@ -189,6 +191,43 @@ TEST(MemoryUseText, Values) {
     EXPECT_EQ(memoryUseText(6166), "0% memory used (6)KBytse");
     EXPECT_EQ(memoryUseText(200000000), "74% memory used (195312)KBytse");
     EXPECT_EQ(memoryUseText(0x0FFFFFFF), "100% memory used (262143)KBytse");
+}
+
+// Whatever layer ran out of room, a run that kept part of its frames is told in one sentence; only the
+// verb says where the frames went.
+TEST(OutcomeTexts, EveryLayerWordsAPartialRunAlike) {
+    const std::string capacity = "the show would pass its 256 MB capacity.";
+    const std::string previewCapacity = "the preview would pass its 256 MB capacity.";
+    // The message capture, on a show with room for two more frames: the play stops at the third.
+    Show show(ShowImage::recordOffset(3, kTiny) + kInsertTail);
+    fillShow(show, kTiny, 1);
+    PlayerCapture16 capture(show);
+    const std::vector<uint16_t> columns(kTiny.width, 0xFFFF);
+    while (capture.append(PlayerFrame16{columns, columns, {}})) {}
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a run into the show (auto runs, scrolling text)", framesKeptText(2, 5, 4),
+         "Only 2 of 5 frames were added: " + capacity},
+        {"a run at the frame limit", framesKeptText(3, 10, 65536),
+         "Only 3 of 10 frames were added: a show holds at most 65535 frames."},
+        {"a run that kept nothing", framesKeptText(0, 5, 4), growthRefusedText(4)},
+        {"a Demo into the preview (border, scrolling text)", previewKeptText(5, 31),
+         "Only 5 of 31 frames were written to the preview: " + previewCapacity},
+        {"an import into the show", importOutcomeText({3, 5, false, capacity}, ImportTarget::Appended),
+         "Only 3 of 5 frames were added: " + capacity},
+        {"an import in place", importOutcomeText({2, 5, false, "there is not enough memory."}, ImportTarget::Changed),
+         "Only 2 of 5 frames were changed: there is not enough memory."},
+        {"an import into the preview",
+         importOutcomeText({65535, 70000, false, previewLimitText(65536)}, ImportTarget::Preview),
+         "Only 65535 of 70000 frames were written to the preview: a preview holds at most 65535 frames."},
+        {"the message capture, which cannot know its total", capture.fullText(),
+         "Only 2 frames were added: " + capacity},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.what;
 }
 
 TEST(ThumbStrip, SelectFrameMovesTheStrip) {

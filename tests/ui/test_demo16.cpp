@@ -124,8 +124,8 @@ TEST_F(Demo16Full, ApplyIntoANearlyFullShowKeepsWhatFitted) {
     demo->play(block({{5, 0}}), true);
     EXPECT_EQ(st->show.image.frameCount(), uint32_t(1 + room));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "The show has no room for more frames: the show would pass its 256 MB capacity. " +
-                                         std::to_string(room) + " frames of the message were kept.");
+    EXPECT_EQ(prompts.shown[0].text,
+              "Only " + std::to_string(room) + " frames were added: the show would pass its 256 MB capacity.");
     EXPECT_FALSE(demoShownUnderTheBox) << "the always-on-top Demo would cover the box";
     EXPECT_FALSE(demo->isVisible());
 }

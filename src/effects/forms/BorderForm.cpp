@@ -361,10 +361,7 @@ void TFBorder::BDemoClick() {
     const BorderDemoResult r = renderBorderDemo(state_.show, anim_, uint32_t(range_->first()), uint32_t(range_->last()),
                                                 state_.outputImage, [this](uint32_t d, uint32_t n) { progress(d, n); });
     endRun();
-    if (r.written < r.wanted)
-        prompts_.message("Only " + std::to_string(r.written) + " of the " + std::to_string(r.wanted) +
-                             " frames fit into the preview; it shows those.",
-                         Buttons::Ok, Icon::Warning);
+    if (r.written < r.wanted) prompts_.message(previewKeptText(r.written, r.wanted), Buttons::Ok, Icon::Warning);
     if (type() != BorderType::Fix) timer1_.start();
     player_.showPreviewPlayer();
 }

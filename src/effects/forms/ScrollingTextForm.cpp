@@ -23,6 +23,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
+#include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "platform/qt/BuddyLabel.h"
@@ -311,23 +312,27 @@ void TFMove::BDemoClick() {
     strip_->rasterize(surface_.picture, surface_.textWidth, g.height);
     const ScrollResult r = renderScrollDemo(*strip_, g, run(), state_.outputImage, state_.show.image.speed());
     setInputsEnabled(true);
-    if (!r.complete()) prompts_.message(scrollCutText(r), Buttons::Ok, Icon::Warning);
+    if (!r.complete()) prompts_.message(previewKeptText(r.written, r.wanted), Buttons::Ok, Icon::Warning);
     player_.showPreviewPlayer();
 }
 
 void TFMove::BApplyClick() {
     if (busy_ || !state_.show.exists) return;
+    // A show that cannot take one more frame is refused before the text is drawn.
+    if (const std::string full = fullShowRefusal(state_.show); !full.empty()) {
+        prompts_.message(full, Buttons::Ok, Icon::Warning);
+        accept();
+        return;
+    }
     BusyGuard guard(busy_);
     setInputsEnabled(false);
     const SignGeometry& g = state_.geometry();
     strip_->rasterize(surface_.picture, surface_.textWidth, g.height);
     const ScrollResult r = appendScrollFrames(*strip_, state_.show, run());
     setInputsEnabled(true);
-    if (r.written == 0 && r.wanted > 0)
-        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + r.wanted), Buttons::Ok,
-                         Icon::Warning);
-    else if (!r.complete())
-        prompts_.message(scrollCutText(r), Buttons::Ok, Icon::Warning);
+    if (!r.complete())
+        prompts_.message(framesKeptText(r.written, r.wanted, uint64_t(state_.show.image.frameCount()) + 1),
+                         Buttons::Ok, Icon::Warning);
     accept();
 }
 
