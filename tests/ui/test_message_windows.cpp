@@ -241,10 +241,13 @@ TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateU
                 // this loop has not run since.
                 t.start();
             });
+            // Through the X server too: the window manager gives the Demo the activation for the
+            // user's own click. The click comes once the window manager has put the editor on the
+            // screen, which a busy machine may take seconds to do; before that it would land on
+            // the window below.
+            (void)QTest::qWaitForWindowExposed(&editor, 10000);
             sinceSimulate.start();
             watch.start();
-            // Through the X server too: the window manager gives the Demo the activation for the
-            // user's own click.
             const QPoint button = simulate->mapToGlobal(simulate->rect().center());
             test::clickOnScreen(button.x(), button.y());
             (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 15000);
