@@ -169,15 +169,22 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
     }
     const std::string display = ":" + std::string(number.substr(0, number.find('\n')));
     const std::vector<std::string> displayEnv = environmentWith({{"DISPLAY", display}});
-    const Process wm = spawn({"openbox", "--sm-disable"}, displayEnv, devnull);
-    close(devnull);
+    const std::vector<std::string> openbox = {"openbox", "--sm-disable"};
+    Process wm = spawn(openbox, displayEnv, devnull);
     // The window manager is up once it names the current desktop: within a second or two, but
-    // a machine busy with the rest of the suite may take several times that.
+    // a machine busy with the rest of the suite may take several times that. There it may also
+    // fail to open the new display and quit; it is started again.
     bool ready = false;
-    for (int i = 0; i < 400 && !ready; ++i) {
+    for (int i = 0, starts = 1; i < 400; ++i) {
         ready = runQuiet({"xdotool", "get_desktop"}, displayEnv);
-        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ready) break;
+        if (starts < 5 && waitpid(wm.pid, nullptr, WNOHANG) == wm.pid) {
+            wm = spawn(openbox, displayEnv, devnull);
+            ++starts;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    close(devnull);
 
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
