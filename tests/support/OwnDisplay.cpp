@@ -111,11 +111,38 @@ bool runQuiet(const std::vector<std::string>& argv, const std::vector<std::strin
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Waits for a process whose output has ended: it is ending too, unless it hangs, when it is killed
+// after `tries` looks 20 ms apart. True when it ended by itself; `status` is its wait status.
+bool reap(pid_t pid, int& status, int tries) {
+    for (int i = 0; i < tries; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+// Runs a short command, killed once `timeoutMs` has passed; true when it exited with 0 in time.
+// Its first line of output goes to `line`.
+bool runWithin(const std::vector<std::string>& argv, int timeoutMs, std::string* line = nullptr) {
+    int outPipe[2];
+    if (pipe(outPipe) != 0) return false;
+    const Process p = spawn(argv, environmentWith({}), outPipe[1]);
+    close(outPipe[1]);
+    const std::string out = readAll(outPipe[0], timeoutMs);
+    close(outPipe[0]);
+    int status = 0;
+    if (p.pid <= 0 || !reap(p.pid, status, 50)) return false;
+    if (line) *line = out.substr(0, out.find('\n'));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 OwnDisplay runOnOwnDisplay(std::string& why) {
     if (std::getenv(kChildMark)) return OwnDisplay::Child;
-    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xmessage"})
         if (!onPath(tool)) {
             why = std::string(tool) + " is not installed: the test needs a display with a window manager";
             return OwnDisplay::Missing;
@@ -142,15 +169,22 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
     }
     const std::string display = ":" + std::string(number.substr(0, number.find('\n')));
     const std::vector<std::string> displayEnv = environmentWith({{"DISPLAY", display}});
-    const Process wm = spawn({"openbox", "--sm-disable"}, displayEnv, devnull);
-    close(devnull);
+    const std::vector<std::string> openbox = {"openbox", "--sm-disable"};
+    Process wm = spawn(openbox, displayEnv, devnull);
     // The window manager is up once it names the current desktop: within a second or two, but
-    // a machine busy with the rest of the suite may take several times that.
+    // a machine busy with the rest of the suite may take several times that. There it may also
+    // fail to open the new display and quit; it is started again.
     bool ready = false;
-    for (int i = 0; i < 400 && !ready; ++i) {
+    for (int i = 0, starts = 1; i < 400; ++i) {
         ready = runQuiet({"xdotool", "get_desktop"}, displayEnv);
-        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ready) break;
+        if (starts < 5 && waitpid(wm.pid, nullptr, WNOHANG) == wm.pid) {
+            wm = spawn(openbox, displayEnv, devnull);
+            ++starts;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    close(devnull);
 
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
@@ -165,16 +199,7 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
         close(outPipe[1]);
         output = readAll(outPipe[0], 240000);
         close(outPipe[0]);
-        // Its output has ended: it is ending too, unless it hangs.
-        bool ended = false;
-        for (int i = 0; i < 500 && child.pid > 0 && !ended; ++i) {
-            ended = waitpid(child.pid, &status, WNOHANG) == child.pid;
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (child.pid > 0 && !ended) {
-            kill(child.pid, SIGKILL);
-            waitpid(child.pid, &status, 0);
-        }
+        if (child.pid > 0) reap(child.pid, status, 500);
     }
     stop(wm.pid);
     stop(xvfb.pid);
@@ -191,6 +216,30 @@ OwnDisplay runOnOwnDisplay(std::string& why) {
 void clickOnScreen(int x, int y) {
     runQuiet({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
              environmentWith({}));
+}
+
+constexpr const char* kOtherTitle = "Another application";
+
+OtherApplication::OtherApplication() {
+    const int devnull = open("/dev/null", O_WRONLY);
+    // In the bottom right corner, clear of the program's windows.
+    const Process p = spawn({"xmessage", "-title", kOtherTitle, "-geometry", "-0-0", kOtherTitle},
+                            environmentWith({}), devnull);
+    pid_ = p.pid;
+    close(devnull);
+    // Its window is up once the window manager has mapped it: at once, or seconds on a busy machine.
+    std::string window;
+    if (pid_ > 0 &&
+        runWithin({"xdotool", "search", "--sync", "--onlyvisible", "--name", kOtherTitle}, 30000, &window))
+        window_ = window;
+}
+
+OtherApplication::~OtherApplication() {
+    stop(pid_);
+}
+
+bool OtherApplication::activate() {
+    return shown() && runWithin({"xdotool", "windowactivate", "--sync", window_}, 30000);
 }
 
 }  // namespace ledshow::test

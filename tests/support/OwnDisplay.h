@@ -9,7 +9,7 @@
 //       ...                        // the body runs in the child
 //   }
 //
-// Without Xvfb, openbox or xdotool on the machine the test is skipped.
+// Without Xvfb, openbox, xdotool or xmessage on the machine the test is skipped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,26 @@ OwnDisplay runOnOwnDisplay(std::string& why);
 // Clicks the left button at a point of the screen, through the X server (so the window manager
 // sees it); returns when the X server has it.
 void clickOnScreen(int x, int y);
+
+// Another application on the display: a window of its own (xmessage's) in a process of its own, for
+// the user's switch from the program to another one. Closed when this goes.
+class OtherApplication {
+public:
+    // Returns once its window is up, or has failed to come up.
+    OtherApplication();
+    ~OtherApplication();
+    OtherApplication(const OtherApplication&) = delete;
+    OtherApplication& operator=(const OtherApplication&) = delete;
+
+    bool shown() const { return !window_.empty(); }
+    // Gives its window the activation through the window manager, as Alt+Tab or a task bar does;
+    // true once the window manager has made it the active window.
+    bool activate();
+
+private:
+    int pid_ = -1;
+    std::string window_;
+};
 
 }  // namespace ledshow::test
 

@@ -108,7 +108,7 @@ TEST_F(MessageWindows, ReturnInTheMessageTextLeavesTheEditorOpen) {
 }
 
 TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
-    enum class Act { ClickEditor, EscInText, ActivateEditor };
+    enum class Act { ClickEditor, EscInText };
     struct Case {
         const char* what;
         uint16_t height;
@@ -117,10 +117,8 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
     const Case cases[] = {
         {"16 rows, click on the editor", 16, Act::ClickEditor},
         {"16 rows, Esc in the text", 16, Act::EscInText},
-        {"16 rows, the editor activated", 16, Act::ActivateEditor},
         {"32 rows, click on the editor", 32, Act::ClickEditor},
         {"32 rows, Esc in the text", 32, Act::EscInText},
-        {"32 rows, the editor activated", 32, Act::ActivateEditor},
     };
     auto* demo16 = find<TFDemo16>("FDemo16");
     auto* demo32 = find<TFDemo32>("FDemo32");
@@ -162,9 +160,6 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
                     case Act::EscInText:
                         QTest::keyClick(editor.rEdit(), Qt::Key_Escape);
                         break;
-                    case Act::ActivateEditor:
-                        editor.activateWindow();
-                        break;
                 }
             });
             sinceSimulate.start();
@@ -184,56 +179,85 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
     }
 }
 
-TEST_F(MessageWindows, AClickOnTheMainWindowEndsASimulateUnderAWindowManager) {
+TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateUnderAWindowManager) {
     // The main window waits under the modal editor; only a window manager moves the activation
-    // there when the user clicks it, and the Demo then loses it.
+    // there when the user clicks it, and the Demo then loses it. A switch to another application
+    // takes the activation from the whole program.
     LEDSHOW_ON_OWN_DISPLAY();
+    test::OtherApplication other;
+    ASSERT_TRUE(other.shown());
     main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
     auto* demo16 = find<TFDemo16>("FDemo16");
     auto* demo32 = find<TFDemo32>("FDemo32");
     ASSERT_TRUE(demo16 && demo32);
-    for (const uint16_t height : {uint16_t{16}, uint16_t{32}}) {
-        sign(height);
-        QWidget* demo = height == 16 ? static_cast<QWidget*>(demo16) : demo32;
-        auto playing = [&] { return height == 16 ? demo16->playing() : demo32->playing(); };
-        bool demoActive = false, editorOpen = false;
+    enum class Act { ClickMainWindow, SwitchApplication };
+    struct Case {
+        const char* what;
+        uint16_t height;
+        Act act;
+        // The stop comes at once from the action's arrival; the activation leaves for another
+        // application a tenth of a second later, Qt waiting that long for it to come back. A play
+        // that ran on would still hold its closing pause of 700 ms.
+        qint64 stopWithin;
+    };
+    const Case cases[] = {
+        {"16 rows, a click on the main window", 16, Act::ClickMainWindow, 500},
+        {"16 rows, another application activated", 16, Act::SwitchApplication, 600},
+        {"32 rows, a click on the main window", 32, Act::ClickMainWindow, 500},
+        {"32 rows, another application activated", 32, Act::SwitchApplication, 600},
+    };
+    for (const Case& c : cases) {
+        sign(c.height);
+        QWidget* demo = c.height == 16 ? static_cast<QWidget*>(demo16) : demo32;
+        auto playing = [&] { return c.height == 16 ? demo16->playing() : demo32->playing(); };
+        bool demoActive = false, switched = true, editorOpen = false;
         qint64 stopTook = -1;
         inEditor([&](MessageEditorForm& editor) {
             addItem(editor, 41, 3);
             editor.rEdit()->setFocus();
             test::typeText(editor.rEdit(), "ab");
-            QToolButton* simulate = height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
-                                                 : static_cast<TMainForm32&>(editor).sbDemo32();
+            QToolButton* simulate = c.height == 16 ? static_cast<TMainForm16&>(editor).sbDemo()
+                                                   : static_cast<TMainForm32&>(editor).sbDemo32();
             QElapsedTimer t, sinceSimulate;
             // Once the Demo's lead-in is over, its play runs and it holds the activation (a busy
-            // machine may take seconds to get there), the user clicks the main window.
+            // machine may take seconds to get there), the user leaves it.
             QTimer watch;
             watch.setInterval(50);
             QObject::connect(&watch, &QTimer::timeout, [&] {
-                const bool leadIn = height == 16 ? demo16->timer1()->isActive() : demo32->timer1().isActive();
+                const bool leadIn =
+                    c.height == 16 ? demo16->timer1()->isActive() : demo32->timer1().isActive();
                 demoActive = playing() && !leadIn && demo->isActiveWindow();
                 if (!demoActive && sinceSimulate.elapsed() < 10000) return;
                 watch.stop();
-                // A corner of the main window that neither the editor nor the Demo covers.
-                const QPoint corner = main().mapToGlobal(QPoint(12, main().height() - 12));
-                test::clickOnScreen(corner.x(), corner.y());
-                // The click has reached the X server; this loop has not run since.
+                if (c.act == Act::ClickMainWindow) {
+                    // A corner of the main window that neither the editor nor the Demo covers.
+                    const QPoint corner = main().mapToGlobal(QPoint(12, main().height() - 12));
+                    test::clickOnScreen(corner.x(), corner.y());
+                } else {
+                    switched = other.activate();
+                }
+                // The click has reached the X server, or the other application has the activation;
+                // this loop has not run since.
                 t.start();
             });
+            // Through the X server too: the window manager gives the Demo the activation for the
+            // user's own click. The click comes once the window manager has put the editor on the
+            // screen, which a busy machine may take seconds to do; before that it would land on
+            // the window below.
+            (void)QTest::qWaitForWindowExposed(&editor, 10000);
             sinceSimulate.start();
             watch.start();
-            // Through the X server too: the window manager gives the Demo the activation for the
-            // user's own click.
             const QPoint button = simulate->mapToGlobal(simulate->rect().center());
             test::clickOnScreen(button.x(), button.y());
             (void)QTest::qWaitFor([&] { return t.isValid() && !playing(); }, 15000);
             stopTook = t.elapsed();
             editorOpen = editor.isVisible();
         });
-        EXPECT_TRUE(demoActive) << height << " rows: the Demo did not take activation under the modal editor";
-        EXPECT_LT(stopTook, 500) << height << " rows: the play ran on";
-        EXPECT_FALSE(demo->isVisible()) << height;
-        EXPECT_TRUE(editorOpen) << height;
+        EXPECT_TRUE(demoActive) << c.what << ": the Demo did not take activation under the modal editor";
+        EXPECT_TRUE(switched) << c.what << ": the other application did not take the activation";
+        EXPECT_LT(stopTook, c.stopWithin) << c.what << ": the play ran on";
+        EXPECT_FALSE(demo->isVisible()) << c.what;
+        EXPECT_TRUE(editorOpen) << c.what;
     }
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <fstream>
 #include <functional>
 
 #include "platform/qt/ScreenPlacement.h"
@@ -20,23 +19,18 @@ using namespace ledshow;
 
 namespace {
 
-// A laptop screen: the smallest the program's dialogs must fit whole.
+// A laptop screen: the smallest the program's dialogs must fit whole. The program is registered to
+// start on the offscreen platform with this screen (screen.json beside this file).
 const QRect kScreen(0, 0, 1366, 768);
 
-// The application on the offscreen platform with that screen. ctest runs each test in a program of
-// its own, which this makes the application of; a test run after others in one program finds the
-// application made already and skips when its screen differs.
-bool onLaptopScreen() {
-    if (!QCoreApplication::instance()) {
-        const std::string config = testing::TempDir() + "screen-1366x768.json";
-        std::ofstream(config)
-            << R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
-               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+struct DialogPlacement : ::testing::Test {
+    void SetUp() override {
+        test::qtApp();
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        ASSERT_TRUE(screen == kScreen) << "the screen is " << screen.width() << " x " << screen.height()
+                                       << ", not the laptop's: run the program through ctest";
     }
-    test::qtApp();
-    return QApplication::primaryScreen()->availableGeometry() == kScreen;
-}
+};
 
 void useSign(test::ProgramForms& p, SignGeometry g) {
     test::fillShow(p.st->show, g, 3);
@@ -71,8 +65,7 @@ QRect openAndCancel(QAction* launcher) {
 
 }  // namespace
 
-TEST(DialogPlacement, ImportDialogsOpenWholeAtTheScreensCentreEachTime) {
-    if (!onLaptopScreen()) GTEST_SKIP() << "needs the application to itself";
+TEST_F(DialogPlacement, ImportDialogsOpenWholeAtTheScreensCentreEachTime) {
     test::ProgramForms program(1 << 22);
     program.forms.main().show();
     const MainForm::Actions& a = program.forms.main().actions();
@@ -90,8 +83,7 @@ TEST(DialogPlacement, ImportDialogsOpenWholeAtTheScreensCentreEachTime) {
     }
 }
 
-TEST(DialogPlacement, EveryDialogOfTheProgramOpensInsideTheScreen) {
-    if (!onLaptopScreen()) GTEST_SKIP() << "needs the application to itself";
+TEST_F(DialogPlacement, EveryDialogOfTheProgramOpensInsideTheScreen) {
     test::ProgramForms program(1 << 22);
     program.forms.main().show();
     for (SignGeometry g : {SignGeometry{384, 128, 5}, SignGeometry{1000, 1, 5}, SignGeometry{2, 2, 5}}) {
@@ -110,8 +102,7 @@ TEST(DialogPlacement, EveryDialogOfTheProgramOpensInsideTheScreen) {
     }
 }
 
-TEST(DialogPlacement, ADialogPartlyOffTheScreenIsMovedOnToIt) {
-    if (!onLaptopScreen()) GTEST_SKIP() << "needs the application to itself";
+TEST_F(DialogPlacement, ADialogPartlyOffTheScreenIsMovedOnToIt) {
     ScreenKeeper keeper;
     const int right = kScreen.right() + 1, bottom = kScreen.bottom() + 1;
     struct Case {
