@@ -50,7 +50,7 @@ protected:
     bool pumpAndAskStop();
     // A batch starts: no stop asked yet, the pump's clock reset.
     void startBatch();
-    // The message after a batch that stopped early or ran out of room.
+    // The message after a batch that stopped early, ran out of room or drew frames incomplete.
     void reportOutcome(const ImportOutcome& outcome, ImportTarget target);
 
     void reject() override;
