@@ -45,6 +45,7 @@ protected:
     // "Laod" (named loadName), a gap, "Demo", "Apply", "Cancel"; all but "Laod" are connected.
     void addButtons(QVBoxLayout* into, const char* loadName);
     void addStatusBar(QVBoxLayout* into);
+    QStatusBar* statusBar() const { return statusBar_; }
     void setStatus(const QString& text);
     // Lets the window repaint about 30 times a second; true once Cancel or Esc was pressed.
     bool pumpAndAskStop();
