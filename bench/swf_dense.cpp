@@ -61,8 +61,10 @@ std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
                 b.curveTo((k * 13) % (W * kTw), H * kTw / 2, (k * 11) % (W * kTw), H * kTw);
             }
         } else if (kind == FlatZigzag) {
-            b.moveTo(0, kRow, 0, f, 0);
-            for (int k = 0; k < edges; ++k) b.lineTo(k % 2 ? W * kTw : 0, kRow + k % 2);
+            // Each shape a fifth of a row below the one before.
+            const int row = kRow + 2 * kTw * s;
+            b.moveTo(0, row, 0, f, 0);
+            for (int k = 0; k < edges; ++k) b.lineTo(k % 2 ? W * kTw : 0, row + k % 2);
         } else if (kind == FarCurves) {
             b.moveTo(0, kRow, 0, f, 0);
             for (int k = 0; k < edges; ++k) b.curveTo(kReach, kRow + (k % 2 ? 0 : 2), 0, kRow + k % 2);
