@@ -1,10 +1,14 @@
 // Crafted SWF frames at the movie's limits, rendered at 768 x 256 (a 384-column sign sampled at 2):
 // shapes of up to a million edges that each cross the whole picture, up to eight of them (the
-// movie's 8 M records), one such shape placed a thousand times, and a clip layer of ten thousand
-// fill styles. Each counts the wall time of drawing the first frame (the walk that builds the
-// outlines included), the time the movie took to load, the process's peak memory (run a case
-// alone to see its own), whether the frame ran out of work, and the ratio against a frame of as
-// many edges laid as a staircase of tiny steps (each crossing one row), drawn in the same run.
+// movie's 8 M records), one such shape placed a thousand times, a clip layer of ten thousand fill
+// styles, and eight shapes of a million edges that stay within a row: straight edges across the
+// picture a two-hundredth of a row high, and curves, alone or separate with two fills and a line
+// each, that run twenty picture widths to the right and back (a curve that far is cut into a
+// thousand pieces). Each counts the wall time of drawing the first
+// frame (the walk that builds the outlines included), the time the movie took to load, the
+// process's peak memory (run a case alone to see its own), whether the frame ran out of work, and
+// the ratio against a frame of as many edges laid as a staircase of tiny steps (each crossing one
+// row), drawn in the same run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -20,7 +24,20 @@ using namespace ledshow::test;
 namespace {
 
 constexpr int W = 768, H = 256;
-enum Kind { Zigzag, Curves, SeparateCurvesTwoFillsAndLine, Staircase, ClipOfManyFills };
+enum Kind {
+    Zigzag,
+    Curves,
+    SeparateCurvesTwoFillsAndLine,
+    Staircase,
+    ClipOfManyFills,
+    FlatZigzag,
+    FarCurves,
+    FarSeparateCurves
+};
+
+// Where the shapes that stay within a row run: in a band of a row's height at row 100, and a curve
+// out to its control point as far as a shape record reaches.
+constexpr int kRow = 100 * kTw, kReach = 65000;
 
 std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
     SwfWriter m(W, H, 12);
@@ -42,6 +59,19 @@ std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
                 b.moveTo((k * 7) % (W * kTw), 0, f, g, line);
                 b.curveTo((k * 13) % (W * kTw), H * kTw / 2, (k * 11) % (W * kTw), H * kTw);
             }
+        } else if (kind == FlatZigzag) {
+            // Each shape a fifth of a row below the one before.
+            const int row = kRow + 2 * kTw * s;
+            b.moveTo(0, row, 0, f, 0);
+            for (int k = 0; k < edges; ++k) b.lineTo(k % 2 ? W * kTw : 0, row + k % 2);
+        } else if (kind == FarCurves) {
+            b.moveTo(0, kRow, 0, f, 0);
+            for (int k = 0; k < edges; ++k) b.curveTo(kReach, kRow + (k % 2 ? 0 : 2), 0, kRow + k % 2);
+        } else if (kind == FarSeparateCurves) {
+            for (int k = 0; k < edges / 2; ++k) {
+                b.moveTo(0, kRow + k % 3, f, g, line);
+                b.curveTo(kReach, kRow + 2, 0, kRow + (k + 1) % 3);
+            }
         } else if (kind == ClipOfManyFills) {
             // A square a pixel wide in a fill style of its own for every four edges.
             for (int k = 0; k < edges / 4; ++k) {
@@ -57,6 +87,8 @@ std::vector<uint8_t> crafted(Kind kind, int shapes, int edges, int copies) {
         for (int c = 0; c < copies; ++c) {
             Place p = placeAt(static_cast<uint16_t>(1 + s * copies + c), static_cast<uint16_t>(1 + s));
             if (kind == ClipOfManyFills) p.clipDepth = 65535;
+            if (kind == FlatZigzag) p.matrix = swf::Matrix::scale(1, 0.1);
+            if (kind >= FarCurves) p.matrix = swf::Matrix::scale(20, 1);
             m.placeObject2(p);
         }
     }
@@ -111,6 +143,9 @@ BENCHMARK(BM_CraftedFrame)
     ->Args({SeparateCurvesTwoFillsAndLine, 8, 999'990, 1})
     ->Args({Curves, 1, 999'990, 1000})
     ->Args({ClipOfManyFills, 1, 40'000, 1})
+    ->Args({FlatZigzag, 8, 999'990, 1})
+    ->Args({FarCurves, 8, 999'990, 1})
+    ->Args({FarSeparateCurves, 8, 999'990, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

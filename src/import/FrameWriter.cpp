@@ -277,6 +277,17 @@ std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
     return partialFramesText(o.done, o.total, target, o.fullReason);
 }
 
+std::string incompleteFramesText(const ImportOutcome& o) {
+    if (o.incomplete == 0) return {};
+    return std::to_string(o.incomplete) + " of the " + std::to_string(o.done) +
+           " frames were drawn incomplete: the movie is too complex to draw whole.";
+}
+
+std::string importMessage(const ImportOutcome& o, ImportTarget target) {
+    const std::string outcome = importOutcomeText(o, target), incomplete = incompleteFramesText(o);
+    return outcome.empty() || incomplete.empty() ? outcome + incomplete : outcome + "\n" + incomplete;
+}
+
 void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<void()>& frames) {
     try {
         frames();
@@ -286,6 +297,7 @@ void runImportFrames(ImportOutcome& o, FrameBatch* batch, const std::function<vo
         if (batch) {
             batch->abandon();
             o.done = 0;
+            o.incomplete = 0;
         }
         return;
     }

@@ -96,10 +96,16 @@ struct ImportOutcome {
     uint32_t total = 0;
     bool cancelled = false;
     std::string fullReason;  // set when the show or the preview ran out of room
+    uint32_t incomplete = 0;  // of the frames done, those whose picture was drawn in part only
 };
 // Where the frames went: added to the show, changed in place, or written into the preview.
 using ImportTarget = FrameTarget;
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target);
+// "N of the M frames were drawn incomplete: ...", M the frames done; empty when none was.
+std::string incompleteFramesText(const ImportOutcome& o);
+// What the user is told after an import: the outcome text, then the frames drawn incomplete, a
+// line each; empty when every frame was done whole.
+std::string importMessage(const ImportOutcome& o, ImportTarget target);
 
 // Runs an import's frame loop, which counts its frames into `o`, then finishes the batch (if the
 // import has one). When memory runs out part-way the import ends at that frame: frames changed in

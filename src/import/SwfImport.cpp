@@ -88,6 +88,7 @@ ImportOutcome appendSwfFrames(MovieFrames& movie, FrameBatch& batch, const SignG
             movie.gotoFrame(k);
             writeFramePixels(movie.snapshot(), g, options, record);
             ++out.done;
+            out.incomplete += movie.snapshotIncomplete();
             if (k + 1 < frames && stopAsked(control)) {
                 out.cancelled = true;
                 break;
@@ -132,6 +133,7 @@ ImportOutcome composeSwfIntoRange(MovieFrames& movie, Show& show, SwfLoadType ty
             }
             writeFramePixels(work, g, writeBack, record);
             ++out.done;
+            out.incomplete += movie.snapshotIncomplete();
             report(control, rangeProgress(i, first, last));
             if (i < last && stopAsked(control)) {
                 out.cancelled = true;

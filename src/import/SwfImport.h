@@ -26,6 +26,8 @@ public:
     virtual void gotoFrame(int k) = 0;
     // The picture shown, at the player's size (W*s x H*s).
     virtual Picture snapshot() = 0;
+    // Whether the last snapshot's frame was drawn in part only, being too complex to draw whole.
+    virtual bool snapshotIncomplete() { return false; }
 };
 
 // The text when a mode needs a movie and none is loaded.
@@ -60,6 +62,8 @@ void underlaySwfFrame(Picture& snapshot, int s, Picture& work);
 // Mix: each channel of the work mixed with the sample at rate m.
 void mixSwfFrame(const Picture& snapshot, int s, Picture& work, int m, MixFilter filter);
 
+// Each import counts the frames it wrote from a snapshot drawn incomplete.
+//
 // "New Movie": frames 0 .. T - 1 sampled, tinted, through the tone curve when NonLinear, reduced,
 // into the batch (appended or previewed); progress once per frame; the batch is finished.
 ImportOutcome appendSwfFrames(MovieFrames& movie, FrameBatch& batch, const SignGeometry& g, const SwfOptions& o,

@@ -18,7 +18,7 @@ int pieces(double bend) {
     // A quadratic with second difference `bend` strays bend / (8 n^2) from its n chords; a
     // cubic's bound is of the same form with `bend` scaled by its caller.
     const double n = std::ceil(std::sqrt(bend / (8 * kTolerance)));
-    return n >= kMaxPieces ? kMaxPieces : std::max(1, static_cast<int>(n));
+    return n < kMaxPieces ? std::max(1, static_cast<int>(n)) : kMaxPieces;  // a bend that is not a number too
 }
 
 }  // namespace
@@ -44,13 +44,17 @@ void CoverageMask::lineTo(double x, double y) {
     penX_ = x, penY_ = y;
 }
 
+int CoverageMask::quadPieces(double x0, double y0, double cx, double cy, double x, double y) {
+    return pieces(std::hypot(x0 - 2 * cx + x, y0 - 2 * cy + y));
+}
+
 void CoverageMask::quadTo(double cx, double cy, double x, double y) {
     const double x0 = penX_, y0 = penY_;
     // A curve wholly above, below or to the right of the grid adds nothing there, and one wholly
     // to its left adds in each row just what its chord adds: its straight line does.
     const bool outside = std::max({y0, cy, y}) <= 0 || std::min({y0, cy, y}) >= height_ ||
                          std::min({x0, cx, x}) >= width_ || std::max({x0, cx, x}) <= 0;
-    const int n = outside ? 1 : pieces(std::hypot(x0 - 2 * cx + x, y0 - 2 * cy + y));
+    const int n = outside ? 1 : quadPieces(x0, y0, cx, cy, x, y);
     for (int i = 1; i < n; ++i) {
         const double t = double(i) / n, u = 1 - t;
         lineTo(u * u * x0 + 2 * u * t * cx + t * t * x, u * u * y0 + 2 * u * t * cy + t * t * y);

@@ -21,6 +21,9 @@ public:
     void quadTo(double cx, double cy, double x, double y);
     void cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
 
+    // The straight pieces a quadratic curve from (x0, y0) is cut into (1 to 1024), wherever it lies.
+    static int quadPieces(double x0, double y0, double cx, double cy, double x, double y);
+
     enum class Rule { NonZero, EvenOdd };
     // The coverage of the pixels the outline reaches, 0..255, in a box of the grid; `stride`
     // bytes a row (a multiple of four). Empty when the outline covers nothing.

@@ -39,6 +39,8 @@ public:
     FrameWalker(SwfMovie& movie, std::vector<DrawItem>& out) : movie_(movie), dict_(*movie.dict_), out_(out) {}
 
     void walkRoot() { walk(movie_.root_.at(movie_.current_), Matrix{}, ColorTransform{}, movie_.current_, 0); }
+    // Whether the frame held more than it may: an item or an outline was left out.
+    bool cut() const { return cut_ || outOfSegments_; }
 
 private:
     // A container's list at its local frame `frame` (the frames since it was placed).
@@ -46,7 +48,10 @@ private:
         std::vector<uint16_t> clips;  // depths up to which an open clip layer reaches
         for (const auto& [depth, p] : list) {
             while (!clips.empty() && depth > clips.back()) closeClip(clips);
-            if (full()) break;
+            if (full()) {
+                cut_ = true;
+                break;
+            }
             ++visited_;
             if (p.clipDepth > 0) {
                 DrawItem item;
@@ -155,7 +160,11 @@ private:
 
     void draw(const Placement& p, const Matrix& parent, const ColorTransform& parentCx, int frame, int nesting) {
         const Character* c = dict_.find(p.charId, movie_.current_);
-        if (!c || nesting >= kMaxNesting) return;
+        if (!c) return;
+        if (nesting >= kMaxNesting) {
+            cut_ = true;
+            return;
+        }
         const Matrix m = p.matrix.then(parent);
         const ColorTransform cx = p.cx.then(parentCx);
         switch (c->kind) {
@@ -187,7 +196,10 @@ private:
             }
             case Character::Text:
                 glyphs(dict_.texts[c->index], m, [&](const TextChar::Run& run, GeometryPtr g, const Matrix& gm) {
-                    if (full()) return;
+                    if (full()) {
+                        cut_ = true;
+                        return;
+                    }
                     DrawItem item;
                     item.geometry = std::move(g);
                     item.matrix = gm;
@@ -221,7 +233,11 @@ private:
     void outlines(const Placement& p, const Matrix& m, int frame, int nesting,
                   std::vector<std::pair<GeometryPtr, Matrix>>& out) {
         const Character* c = dict_.find(p.charId, movie_.current_);
-        if (!c || nesting >= kMaxNesting || full() || out.size() >= kMaxCharacters) return;
+        if (!c) return;
+        if (nesting >= kMaxNesting || full() || out.size() >= kMaxCharacters) {
+            cut_ = true;
+            return;
+        }
         ++visited_;
         switch (c->kind) {
             case Character::Shape:
@@ -250,12 +266,15 @@ private:
     size_t visited_ = 0;
     size_t segments_ = 0;  // held by the frame's items so far
     bool outOfSegments_ = false;
+    bool cut_ = false;  // something was left out for a cap
     std::unordered_map<uint64_t, GeometryPtr> madeThisFrame_;
 };
 
-std::vector<DrawItem> SwfMovie::drawList() {
+std::vector<DrawItem> SwfMovie::drawList(bool* cut) {
     std::vector<DrawItem> out;
-    FrameWalker(*this, out).walkRoot();
+    FrameWalker walker(*this, out);
+    walker.walkRoot();
+    if (cut) *cut = walker.cut();
     return out;
 }
 

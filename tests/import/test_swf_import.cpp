@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <vector>
 
+#include "import/GifFixtures.h"
 #include "import/SwfImport.h"
+#include "import/forms/FlashMovieFrames.h"
+#include "platform/qt/FlashView.h"
 #include "show/SignSetup.h"
+#include "support/QtApp.h"
 #include "support/ShowFixtures.h"
+#include "support/SwfFixtures.h"
 
 using namespace ledshow;
 
@@ -338,4 +344,61 @@ TEST(SwfImport, ReadyEffectAppendsEveryFrameReducedOnly) {
     PictureMovie none;
     EXPECT_EQ(importReadyEffect(none, s, 2).done, 0u);
     EXPECT_EQ(s.image.frameCount(), 5u);
+}
+
+// A frame the player draws in part only, being too complex to draw whole, is imported as drawn, and
+// the outcome says how many of the frames written were drawn so.
+TEST(SwfImport, FramesDrawnIncompleteAreTold) {
+    test::qtApp();
+    const SignGeometry g{64, 32, 5};
+    test::ScratchDir dir;
+    const std::vector<uint8_t> bytes = test::cutFrameMovie();
+    std::ofstream(dir / "cut.swf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string incomplete = "the movie is too complex to draw whole.";
+    struct Case {
+        const char* what;
+        size_t room;  // the show's bytes
+        ImportTarget target;
+        std::function<ImportOutcome(MovieFrames&, Show&)> run;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"New Movie", 1 << 22, ImportTarget::Appended,
+         [&](MovieFrames& m, Show& s) {
+             FrameBatch batch = FrameBatch::append(s);
+             return appendSwfFrames(m, batch, g, {.scale = 2});
+         },
+         "1 of the 2 frames were drawn incomplete: " + incomplete},
+        {"New Movie, room for one frame", ShowImage::recordOffset(4, g) + kInsertTail, ImportTarget::Appended,
+         [&](MovieFrames& m, Show& s) {
+             FrameBatch batch = FrameBatch::append(s);
+             return appendSwfFrames(m, batch, g, {.scale = 2});
+         },
+         "Only 1 of 2 frames were added: the show would pass its 256 MB capacity.\n"
+         "1 of the 1 frames were drawn incomplete: " + incomplete},
+        {"Foreground over frames 1 and 2", 1 << 22, ImportTarget::Changed,
+         [&](MovieFrames& m, Show& s) {
+             return composeSwfIntoRange(m, s, SwfLoadType::Foreground, 1, 1, {.scale = 2}, nullptr);
+         },
+         "1 of the 2 frames were drawn incomplete: " + incomplete},
+        {"ready effect", 1 << 22, ImportTarget::Appended,
+         [&](MovieFrames& m, Show& s) { return importReadyEffect(m, s, 2); },
+         "1 of the 2 frames were drawn incomplete: " + incomplete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show s(c.room);
+        test::fillShow(s, g, 3);
+        FlashView view;
+        view.setFixedSize(g.width * 2, g.height * 2);
+        ASSERT_TRUE(view.load(dir / "cut.swf")) << view.message();
+        view.stop();
+        FlashMovieFrames movie(view);
+        const ImportOutcome o = c.run(movie, s);
+        EXPECT_EQ(importMessage(o, c.target), c.text);
+        // What was drawn of the cut frame is there: the red square at the top left.
+        const uint32_t drawn = c.target == ImportTarget::Changed ? 1 : 3;
+        EXPECT_EQ(frameToBitmap(s.image, g, drawn).at(2, 2), makeColor(255, 0, 0));
+    }
 }

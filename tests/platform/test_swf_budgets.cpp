@@ -263,29 +263,32 @@ Held held(const std::vector<swf::DrawItem>& list) {
 }
 
 // A frame's items hold at most kMaxFrameSegments outline segments, a repeated outline counted each
-// time it is drawn: the item that would pass them is left out with every later one, and the walk
-// builds no outline it leaves out, however many ratios a morph is placed at.
+// time it is drawn: the item that would pass them is left out with every later one, the frame says
+// it was cut, and the walk builds no outline it leaves out, however many ratios a morph is placed at.
 TEST(SwfBudget, FrameHoldsAtMostItsOutlineSegments) {
     static_assert(swf::kMaxFrameSegments == 8000 * 1000);
     const struct {
         const char* what;
         Bytes movie;
         size_t drawn;
+        bool cut;
     } cases[] = {
-        {"8000 copies, the whole budget", outlineTimes(Use::Shapes, 8000), 8000},
-        {"8001 copies", outlineTimes(Use::Shapes, 8001), 8000},
-        {"8001 clip layers", outlineTimes(Use::ClipLayers, 8001), 8000},
-        {"8200 glyphs", outlineTimes(Use::Glyphs, 8200), 8000},
+        {"8000 copies, the whole budget", outlineTimes(Use::Shapes, 8000), 8000, false},
+        {"8001 copies", outlineTimes(Use::Shapes, 8001), 8000, true},
+        {"8001 clip layers", outlineTimes(Use::ClipLayers, 8001), 8000, true},
+        {"8200 glyphs", outlineTimes(Use::Glyphs, 8200), 8000, true},
         // Room for four of the morph's 2000 segments after the copies, not for a fifth.
-        {"7991 copies, then a morph at 300 ratios", outlineTimes(Use::Shapes, 7991, 1996, 300), 7995},
+        {"7991 copies, then a morph at 300 ratios", outlineTimes(Use::Shapes, 7991, 1996, 300), 7995, true},
     };
     for (const auto& c : cases) {
         auto m = open(c.movie);
         ASSERT_TRUE(m) << c.what;
         m->setKeptBudgets(swf::kMaxBitmapBytes, SIZE_MAX);  // keeps every outline built
         m->gotoFrame(0);
-        const Held h = held(m->drawList());
+        bool cut = !c.cut;
+        const Held h = held(m->drawList(&cut));
         EXPECT_EQ(h.items, c.drawn) << c.what;
+        EXPECT_EQ(cut, c.cut) << c.what;
         EXPECT_LE(h.segments, swf::kMaxFrameSegments) << c.what;
         EXPECT_EQ(m->keptBytes(), h.bytes) << c.what << ": outlines built and left out";
     }

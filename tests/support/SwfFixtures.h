@@ -81,6 +81,27 @@ inline std::vector<uint8_t> defineText(uint16_t id, uint16_t font, swf::Rgba col
     return b.bytes;
 }
 
+// Two frames on a 100 x 50 stage with a red square at the top left. The first frame also draws a
+// shape of 4,000 curves that reach so far beyond the stage that each is cut into a thousand pieces:
+// more work than a frame of any picture may take, so that frame is drawn in part only.
+inline std::vector<uint8_t> cutFrameMovie() {
+    SwfWriter m(100, 50, 12);
+    m.setBackgroundColor({255, 255, 255});
+    m.defineShape(1, rectShape(0, 0, 20, 20, solid(255, 0, 0)), 3);
+    ShapeBuilder far;
+    far.moveTo(0, 0, 0, far.addFill(solid(0, 0, 255)), 0);
+    for (int k = 0; k < 4000; ++k) far.curveTo(20000, 10, 0, k % 2 ? 0 : 20);
+    m.defineShape(2, far, 3);
+    m.placeObject2(placeAt(1, 1));
+    Place huge = placeAt(2, 2);
+    huge.matrix = swf::Matrix::scale(1000, 1000);
+    m.placeObject2(huge);
+    m.showFrame();
+    m.removeObject2(2);
+    m.showFrame();
+    return m.finish();
+}
+
 // A moving, changing movie: a gradient square sliding right, a 3-frame sprite, a morph and a
 // shape removed and placed again, over `frames` frames on a 160 x 80 stage.
 inline SwfWriter busyMovie(int frames = 12, int movers = 1) {

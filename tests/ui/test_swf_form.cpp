@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@
 #include "show/forms/MainForm.h"
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SwfFixtures.h"
 #include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
@@ -366,6 +369,34 @@ TEST(SwfForm, CancelStopsABatchAfterItsFrameAndScriptsAreNamed) {
     d.load(sw.finish(), "script.swf");
     EXPECT_EQ(d.dlg.sFP()->frameCount(), 2);
     EXPECT_EQ(d.dlg.statusText(), "This movie has scripts; they are not run.");
+}
+
+// While the player shows a frame too complex to draw whole, the status bar says so in words a screen
+// reader speaks; a whole frame clears it. Apply says how many frames were drawn so.
+TEST(SwfForm, AFrameDrawnIncompleteIsToldWhileItShows) {
+    SwfDialog d;
+    d.dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d.dlg));
+    save(d.dir / "cut.swf", test::cutFrameMovie());
+    d.prompts.files.push_back(d.dir / "cut.swf");
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(child<QAbstractButton>(d.dlg, name), Qt::LeftButton);
+    };
+    click("BBLoadSWF");
+    click("StopBtn");
+    click("RewindBtn");
+    QLabel* told = child<QLabel>(d.dlg, "LIncomplete");
+    const auto spoken = [&] { return QAccessible::queryAccessibleInterface(told)->text(QAccessible::Name); };
+    for (const char* step : {"", "NextBtn", "BackBtn"}) {
+        if (*step) click(step);
+        const bool cut = d.dlg.sFP()->currentFrame() == 0;
+        EXPECT_EQ(spoken(), cut ? TFSwf::kFrameIncomplete : "") << "frame " << d.dlg.sFP()->currentFrame();
+        EXPECT_TRUE(told->isVisible());
+    }
+    click("BApply");
+    EXPECT_EQ(d.prompts.lastText(),
+              "1 of the 2 frames were drawn incomplete: the movie is too complex to draw whole.");
+    EXPECT_EQ(d.st->show.image.frameCount(), 10u);
 }
 
 TEST(SwfForm, LauncherRefreshesTheShowAndTheReadyEffectsFillTheirGroup) {

@@ -12,6 +12,7 @@ public:
     int frameCount() override { return view_.frameCount(); }
     void gotoFrame(int k) override { view_.gotoFrame(k); }
     Picture snapshot() override { return view_.snapshot(); }
+    bool snapshotIncomplete() override { return view_.frameIncomplete(); }
 
 private:
     FlashView& view_;

@@ -84,7 +84,7 @@ void ImportDialog::startBatch() {
 }
 
 void ImportDialog::reportOutcome(const ImportOutcome& outcome, ImportTarget target) {
-    const std::string text = importOutcomeText(outcome, target);
+    const std::string text = importMessage(outcome, target);
     if (!text.empty()) prompts_.message(text, Buttons::Ok, outcome.cancelled ? Icon::Information : Icon::Warning);
 }
 

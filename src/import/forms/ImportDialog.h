@@ -45,12 +45,13 @@ protected:
     // "Laod" (named loadName), a gap, "Demo", "Apply", "Cancel"; all but "Laod" are connected.
     void addButtons(QVBoxLayout* into, const char* loadName);
     void addStatusBar(QVBoxLayout* into);
+    QStatusBar* statusBar() const { return statusBar_; }
     void setStatus(const QString& text);
     // Lets the window repaint about 30 times a second; true once Cancel or Esc was pressed.
     bool pumpAndAskStop();
     // A batch starts: no stop asked yet, the pump's clock reset.
     void startBatch();
-    // The message after a batch that stopped early or ran out of room.
+    // The message after a batch that stopped early, ran out of room or drew frames incomplete.
     void reportOutcome(const ImportOutcome& outcome, ImportTarget target);
 
     void reject() override;

@@ -168,7 +168,7 @@ void ReadyEffectsPanel::sButton1Click() {
     // The frame bar goes to the new last frame, which shows it.
     main_.setCurrentFrame(state.show.current());
     updateApply();
-    const std::string text = importOutcomeText(outcome, ImportTarget::Appended);
+    const std::string text = importMessage(outcome, ImportTarget::Appended);
     if (!text.empty()) prompts_.message(text, Buttons::Ok, Icon::Warning);
 }
 

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -64,6 +65,12 @@ TFSwf::TFSwf(SharedState& state, Prompts& prompts, std::function<void()> showPre
     addButtons(col, "BBLoadSWF");
     connect(bbLoad_, &QPushButton::clicked, this, &TFSwf::bbLoadSwfClick);
     addStatusBar(col);
+    // At the status bar's right end, beside the progress: says so while the frame shown is drawn in
+    // part only, empty while it is whole. Its room is kept, so the dialog does not change as it plays.
+    lIncomplete_ = new QLabel;
+    lIncomplete_->setObjectName("LIncomplete");
+    lIncomplete_->setMinimumWidth(lIncomplete_->fontMetrics().horizontalAdvance(kFrameIncomplete));
+    statusBar()->addPermanentWidget(lIncomplete_);
     movieChange();
 }
 
@@ -174,8 +181,13 @@ void TFSwf::sfpPaint(int frame) {
         slider_->setValue(frame);
     }
     frameNo_->setText(QString::number(frame + 1));
+    showWhetherWhole();
     // A movie that does not loop stops by itself at its end: the buttons follow.
     updatePlayerButtons();
+}
+
+void TFSwf::showWhetherWhole() {
+    lIncomplete_->setText(sFP_->frameIncomplete() ? kFrameIncomplete : QString());
 }
 
 void TFSwf::sliderChange(int value) {
@@ -259,6 +271,7 @@ void TFSwf::movieChange() {
         slider_->setMaximum(std::max(1, frames - 1));
     }
     frameNo_->setText(QString::number(sFP_->currentFrame() + 1));
+    showWhetherWhole();
     updatePlayerButtons();
     slider_->setEnabled(frames > 1);
     speedBar_->setEnabled(frames > 1);

@@ -3,7 +3,8 @@
 // Movie"), lays its lit pixels with a black outline over a range ("Foreground"), puts it behind a
 // range's lit pixels ("Background") or blends it in ("Mix"), optionally with a grey tint. "Demo"
 // shows the result in the preview player without changing the show. One batch runs at a time;
-// Cancel or Esc stops it after the current frame and keeps what was done.
+// Cancel or Esc stops it after the current frame and keeps what was done. A frame too complex to
+// draw whole is shown as far as it was drawn, and the status bar says so.
 #include <functional>
 
 #include "import/SwfImport.h"
@@ -31,6 +32,9 @@ class MoviePanelBox;
 class TFSwf : public ImportDialog {
     Q_OBJECT
 public:
+    // Shown in the status bar while the player shows a frame drawn in part only.
+    static constexpr const char* kFrameIncomplete = "Frame drawn incomplete: too complex to draw whole.";
+
     // showPreview plays OutputImage in the preview player without blocking.
     TFSwf(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent = nullptr);
     ~TFSwf() override;
@@ -58,6 +62,7 @@ private:
     // After "Laod": the slider's range, the frame number and the player's buttons.
     void movieChange();
     void sfpPaint(int frame);
+    void showWhetherWhole();
     void sliderChange(int value);
     void showForegroundEnd();
     SwfOptions options() const;
@@ -74,6 +79,7 @@ private:
     QWidget* speedBar_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;
+    QLabel* lIncomplete_;
     QScrollBar* scrollBar7_;
     QSlider* slider_;
     FrameRangePicker* range_;

@@ -44,6 +44,8 @@ public:
 
     // What the view shows, at its size.
     Picture snapshot();
+    // Whether the frame shown was drawn in part only: the movie is too complex to draw it whole.
+    bool frameIncomplete() const { return movie_ && renderer_.lastFrameCut(); }
 
 signals:
     // A new picture is shown (the frame it shows).

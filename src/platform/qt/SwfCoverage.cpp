@@ -11,34 +11,49 @@ namespace ledshow::swf {
 
 namespace {
 
-// Collects what a run of points reaches: the rows between consecutive points (a curve's control
-// point bounds it) and the box around them all.
+// Collects what a run of edges reaches, step by step between their points.
 class Reacher {
 public:
     Reacher(const QTransform& t, QSize size) : t_(t), size_(size) {}
-    void point(double x, double y, bool start) {
-        double dx = 0, dy = 0;
-        t_.map(x, y, &dx, &dy);
-        const double h = size_.height();
-        const double cy = std::clamp(dy, 0.0, h);
-        if (!start) r_.rows += std::abs(cy - lastY_);
-        lastY_ = cy;
-        if (std::isfinite(dx) && std::isfinite(dy)) {
-            x0_ = std::min(x0_, dx), x1_ = std::max(x1_, dx), y0_ = std::min(y0_, dy), y1_ = std::max(y1_, dy);
-        }
+    void moveTo(double x, double y) { last_ = map(x, y), box(last_); }
+    void lineTo(double x, double y) { step(map(x, y)); }
+    void quadTo(double cx, double cy, double x, double y) {
+        const QPointF from = last_, c = map(cx, cy), to = map(x, y);
+        r_.extraPieces += CoverageMask::quadPieces(from.x(), from.y(), c.x(), c.y(), to.x(), to.y()) - 1;
+        step(c), step(to);
     }
     Reach done() {
         const double w = std::max(0.0, std::min<double>(x1_, size_.width()) - std::max(x0_, 0.0));
         const double h = std::max(0.0, std::min<double>(y1_, size_.height()) - std::max(y0_, 0.0));
         r_.pixels = w * h;
+        r_.boxRows = h;
         return r_;
     }
 
 private:
+    QPointF map(double x, double y) const {
+        double dx = 0, dy = 0;
+        t_.map(x, y, &dx, &dy);
+        return {dx, dy};
+    }
+    void step(QPointF to) {
+        const double h = size_.height();
+        r_.rows += std::abs(std::clamp(to.y(), 0.0, h) - std::clamp(last_.y(), 0.0, h));
+        if (std::max(to.y(), last_.y()) > 0 && std::min(to.y(), last_.y()) < h)
+            r_.columns += std::abs(to.x() - last_.x());
+        last_ = to;
+        box(to);
+    }
+    void box(QPointF p) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
+        x0_ = std::min(x0_, p.x()), x1_ = std::max(x1_, p.x());
+        y0_ = std::min(y0_, p.y()), y1_ = std::max(y1_, p.y());
+    }
+
     QTransform t_;
     QSize size_;
     Reach r_;
-    double lastY_ = 0;
+    QPointF last_;
     double x0_ = INFINITY, x1_ = -INFINITY, y0_ = INFINITY, y1_ = -INFINITY;
 };
 
@@ -58,10 +73,54 @@ constexpr size_t kPieceEdges = 4096;
 Reach reach(std::span<const Segment> path, const QTransform& t, QSize size) {
     Reacher r(t, size);
     for (const Segment& s : path) {
-        if (s.kind == Segment::QuadTo) r.point(s.cx, s.cy, false);
-        r.point(s.x, s.y, s.kind == Segment::Move);
+        if (s.kind == Segment::Move) r.moveTo(s.x, s.y);
+        else if (s.kind == Segment::LineTo) r.lineTo(s.x, s.y);
+        else r.quadTo(s.cx, s.cy, s.x, s.y);
     }
     return r.done();
+}
+
+Reach strokeReach(const Reach& centre, const Line& line, std::span<const Segment> run, double deviceWidth,
+                  QSize size) {
+    Reach r = centre;
+    r.rows *= 2, r.columns *= 2, r.extraPieces *= 2;
+    r.boxRows = std::min<double>(size.height(), centre.boxRows + deviceWidth);
+    // Round a turn of angle a the outline reaches out a / pi widths (a capped end: one), a miter's
+    // point 1 / cos(a / 2) times that, up to its limit.
+    const auto reachOut = [&](double halfTurns, double miter) {
+        const double out = deviceWidth * halfTurns * miter;
+        r.rows += std::min(out, double(size.height()));
+        r.columns += out;
+    };
+    QPointF at, heading, first;
+    bool started = false;
+    const auto turn = [&](QPointF to, bool join) {
+        if (to.isNull()) return;
+        if (!heading.isNull()) {
+            const double a = std::abs(std::atan2(heading.x() * to.y() - heading.y() * to.x(),
+                                                 heading.x() * to.x() + heading.y() * to.y()));
+            const bool miter = join && line.join == Join::Miter;
+            const double limit = std::max(line.miterLimit, 1.0);
+            reachOut(a / M_PI, miter ? std::clamp(1 / std::cos(a / 2), 1.0, limit) : 1);
+        }
+        heading = to;
+        if (!started) first = to, started = true;
+    };
+    for (const Segment& s : run) {
+        const QPointF to(s.x, s.y);
+        if (s.kind != Segment::Move) {
+            const QPointF c = s.kind == Segment::QuadTo ? QPointF(s.cx, s.cy) : to;
+            turn(c - at, true);
+            turn(to - c, false);
+        }
+        at = to;
+    }
+    if (run.size() > 1 && run.front().x == run.back().x && run.front().y == run.back().y && !line.noClose) {
+        turn(first, true);
+    } else {
+        reachOut((line.startCap != Cap::None) + (line.endCap != Cap::None), 1);
+    }
+    return r;
 }
 
 CoverageMask::Result fillCoverage(CoverageMask& mask, const Geometry& g, const Geometry::Filled& fill,
@@ -126,23 +185,6 @@ void fillAll(QPainter& p, const QBrush& brush) {
     if (!p.transform().isInvertible()) return;
     const QRectF all(0, 0, p.device()->width(), p.device()->height());
     p.fillRect(p.transform().inverted().mapRect(all), brush);
-}
-
-QRegion regionOf(const CoverageMask::Result& m) {
-    QRegion region;
-    for (int y = 0; y < m.height; ++y) {
-        const uint8_t* row = m.alpha.data() + static_cast<size_t>(y) * m.stride;
-        for (int x = 0; x < m.width;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int from = x;
-            while (x < m.width && row[x] >= 128) ++x;
-            region += QRect(m.x + from, m.y + y, x - from, 1);
-        }
-    }
-    return region;
 }
 
 void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTransform& t, double deviceWidth,

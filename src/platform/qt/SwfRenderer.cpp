@@ -18,6 +18,16 @@ using namespace swf;
 
 namespace {
 
+// Setting up the drawing of one outline, however small, costs about as much as this many rows, and
+// stroking each point of a line as much again.
+constexpr double kOutlineWork = 64, kStrokePointWork = 64;
+
+// The work of drawing an outline of `segments` segments that reaches `r`: its edges, walked by our
+// own coverage where they crowd the picture's rows (`dense`) or else by Qt, and its box filled.
+double outlineWork(const Reach& r, size_t segments, bool dense) {
+    return kOutlineWork + (dense ? r.edges() : r.edgesByQt()) + r.pixels + static_cast<double>(segments);
+}
+
 // The picture with a colour transform applied to every pixel (premultiplied in and out).
 QImage transformed(const QImage& in, const ColorTransform& cx) {
     QImage out = in.convertToFormat(QImage::Format_ARGB32);
@@ -124,12 +134,13 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
         const Fill& f = g.fills[g.filled[i].fill];
         const std::span<const Segment> segments = g.path(g.filled[i]);
         const Reach r = reach(segments, p.transform(), size_);
+        const bool dense = tooDenseForQt(r.rows, size_.height());
         // A colour transform goes over every pixel of a bitmap, however small it is drawn.
         double recoloured = 0;
         if (!item.overrideColor && f.kind == FillKind::Bitmap && !item.cx.identity())
             if (const BitmapPtr b = movie.bitmap(f.bitmapId)) recoloured = double(b->width) * b->height;
-        if (!spend(r.rows + r.pixels + segments.size() + recoloured)) return;
-        if (tooDenseForQt(r.rows, size_.height())) {
+        if (!spend(outlineWork(r, segments.size(), dense) + recoloured)) return;
+        if (dense) {
             paintThrough(p, fillCoverage(*mask_, g, g.filled[i], p.transform()),
                          [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
             continue;
@@ -170,13 +181,16 @@ void SwfRenderer::paintFillStyle(QPainter& p, SwfMovie& movie, const DrawItem& i
     else fillAll(p, brush);
 }
 
-bool SwfRenderer::spend(double cost) {
-    if (!(cost <= static_cast<double>(workLeft_))) {  // a cost that is not a number is too much
-        cut_ = true;
-        return false;
-    }
+bool SwfRenderer::afford(double cost) {
+    if (!(cost <= static_cast<double>(workLeft_))) return false;  // a cost that is not a number is too much
     workLeft_ -= static_cast<uint64_t>(cost);
     return true;
+}
+
+bool SwfRenderer::spend(double cost) {
+    if (afford(cost)) return true;
+    cut_ = true;
+    return false;
 }
 
 // Each fill is antialiased on its own, so along an edge that two fills share, each covers only
@@ -214,6 +228,16 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
         if (opaque(s->above)) cost += length(s->above);
     if (cost > seamBudget_) return;
     seamBudget_ -= cost;
+    // Qt walks the outlines of the fills the band joins once more to clip it; the band is left out
+    // when the frame's work cannot pay for that, as the fills themselves are drawn.
+    const auto clipWork = [&](int filled) {
+        const std::span<const Segment> path = g.path(g.filled[filled]);
+        return outlineWork(reach(path, p.transform(), size_), path.size(), false);
+    };
+    double work = clipWork(below);
+    for (auto s = seam; s != seams.pairs.end() && s->below == below; ++s)
+        if (opaque(s->above)) work += clipWork(s->above);
+    if (!afford(work)) return;
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != seams.pairs.end() && seam->below == below; ++seam) {
         if (!opaque(seam->above)) continue;
@@ -251,10 +275,12 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
             pen.setWidthF(l.width);
         }
         const std::span<const Segment> run = g.path(g.stroked[i]);
-        // A line crosses each row its run crosses twice, once on each side.
         const Reach r = reach(run, p.transform(), size_);
-        if (!spend(2 * r.rows + r.pixels + run.size())) return;
-        if (tooDenseForQt(2 * r.rows, size_.height())) {
+        // Its outline runs along each side of the run.
+        const bool dense = tooDenseForQt(2 * r.rows, size_.height());
+        const Reach outline = strokeReach(r, l, run, hairline ? 1 : l.width * scale, size_);
+        if (!spend(outlineWork(outline, run.size(), dense) + kStrokePointWork * double(run.size()))) return;
+        if (dense) {
             lineOutlinePieces(l, run, p.transform(), hairline ? 1 : 0, [&](const QPainterPath& outline) {
                 addPath(*mask_, outline, hairline ? QTransform() : p.transform());
             });
@@ -295,87 +321,150 @@ QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
     return image;
 }
 
+// A clip layer drawn through our own coverage: what it clips is painted into a picture of the
+// clip's box, which is then kept where the clip covers it and laid over what lies below.
+struct SwfRenderer::Layer {
+    QImage picture;   // premultiplied, transparent to begin with
+    QImage coverage;  // Alpha8, what the clip's outlines cover together
+    QPoint at;        // the box's corner on the painter below
+    QPainter painter;
+};
+
+struct SwfRenderer::OpenClip {
+    Canvas below;
+    std::unique_ptr<Layer> layer;  // none where Qt clips the painter below
+};
+
 void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     const QSize size = image.size();
     if (size_ != size || !mask_) mask_ = std::make_unique<CoverageMask>(size.width(), size.height());
     size_ = size;
-    workLeft_ = kWorkPerPixel * static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
+    const uint64_t pixels = static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
+    workLeft_ = std::max(kLeastWork, kWorkPerPixel * pixels);
     cut_ = false;
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QTransform world = stageTransform(movie, size, zoomPercent);
+    const std::vector<DrawItem> items = movie.drawList(&listCut_);
+    QPainter base(&image);
+    base.setRenderHint(QPainter::Antialiasing);
+    Canvas canvas{&base, stageTransform(movie, size, zoomPercent)};
     const StageRect& s = movie.stage();
     // Outside the stage is letterbox: only the background shows there.
-    p.setTransform(world);
-    p.setClipRect(QRectF(s.xmin, s.ymin, s.width(), s.height()));
-    int saved = 0;
-    for (const DrawItem& item : movie.drawList()) {
+    base.setTransform(canvas.world);
+    base.setClipRect(QRectF(s.xmin, s.ymin, s.width(), s.height()));
+    std::vector<OpenClip> clips;  // the innermost last
+    for (const DrawItem& item : items) {
         if (cut_) break;
         switch (item.kind) {
             case DrawItem::Shape:
-                if (item.geometry) paintShape(p, movie, item, world);
+                if (item.geometry) paintShape(*canvas.painter, movie, item, canvas.world);
                 break;
-            case DrawItem::Image: {
-                const QTransform t = qtMatrix(item.matrix) * world;
-                const QRectF box = t.mapRect(QRectF(0, 0, item.image->width, item.image->height)) & QRectF(image.rect());
-                const double recoloured = item.cx.identity() ? 0 : double(item.image->width) * item.image->height;
-                if (!spend(std::max(0.0, box.width() * box.height()) + recoloured)) break;
-                QImage img = bitmapImage(item.image);
-                if (!item.cx.identity()) img = transformed(img, item.cx);
-                p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
-                p.setTransform(t);
-                p.drawImage(QPointF(0, 0), img);
+            case DrawItem::Image:
+                paintImage(*canvas.painter, item, canvas.world);
                 break;
-            }
             case DrawItem::ClipBegin:
-                p.save();
-                ++saved;
-                p.setTransform(world);
-                clipTo(p, item);
+                clips.push_back(openClip(canvas, item));
                 break;
             case DrawItem::ClipEnd:
-                if (saved > 0) p.restore(), --saved;
+                if (!clips.empty()) closeClip(canvas, clips);
                 break;
         }
     }
-    while (saved-- > 0) p.restore();
-    p.end();
+    while (!clips.empty()) closeClip(canvas, clips);
 }
 
-// A clip layer shows what it clips only inside its outlines. Dense outlines make a clip of whole
-// pixels from our own coverage; a clip too costly for the frame's work hides what it clips.
-void SwfRenderer::clipTo(QPainter& p, const DrawItem& item) {
-    double rows = 0, cost = 0;
+void SwfRenderer::paintImage(QPainter& p, const DrawItem& item, const QTransform& world) {
+    const QTransform t = qtMatrix(item.matrix) * world;
+    const QRectF box =
+        t.mapRect(QRectF(0, 0, item.image->width, item.image->height)) & QRectF(QPointF(0, 0), QSizeF(size_));
+    const double recoloured = item.cx.identity() ? 0 : double(item.image->width) * item.image->height;
+    if (!spend(std::max(0.0, box.width() * box.height()) + recoloured)) return;
+    QImage img = bitmapImage(item.image);
+    if (!item.cx.identity()) img = transformed(img, item.cx);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
+    p.setTransform(t);
+    p.drawImage(QPointF(0, 0), img);
+}
+
+// A clip layer shows what it clips only inside its outlines. Qt clips to one outline as it fills
+// one; several outlines it would first have to join into one path, cutting each against the others,
+// which takes seconds once they cross a few hundred times. So those, and outlines too dense for Qt,
+// are drawn through our own coverage. A clip too costly for the frame's work hides what it clips.
+SwfRenderer::OpenClip SwfRenderer::openClip(Canvas& canvas, const DrawItem& item) {
+    QPainter& p = *canvas.painter;
+    OpenClip open{canvas, nullptr};
+    p.save();
+    double rows = 0, byQt = 0, byMask = 0;
+    size_t count = 0;
     for (const auto& [g, m] : item.clip) {
-        const QTransform t = qtMatrix(m) * p.transform();
+        const QTransform t = qtMatrix(m) * canvas.world;
         for (const Geometry::Filled& f : g->filled) {
-            const Reach r = reach(g->path(f), t, size_);
-            rows += r.rows, cost += r.rows + r.pixels + (f.end - f.begin);
+            const std::span<const Segment> path = g->path(f);
+            const Reach r = reach(path, t, size_);
+            rows += r.rows, ++count;
+            byQt += outlineWork(r, path.size(), false), byMask += outlineWork(r, path.size(), true);
         }
     }
-    if (!spend(cost)) {
+    const bool ours = count != 1 || tooDenseForQt(rows, size_.height());
+    if (!spend(ours ? byMask : byQt)) {
         p.setClipRect(QRect(), Qt::IntersectClip);
-        return;
+        return open;
     }
-    if (tooDenseForQt(rows, size_.height())) {
-        QRegion region;
-        for (const auto& [g, m] : item.clip) {
-            const QTransform t = qtMatrix(m) * p.transform();
-            for (const Geometry::Filled& f : g->filled) region += regionOf(fillCoverage(*mask_, *g, f, t));
-        }
-        p.setTransform(QTransform());
-        p.setClipRegion(region, Qt::IntersectClip);
-        return;
+    if (!ours) {
+        p.setTransform(canvas.world);
+        for (const auto& [g, m] : item.clip)
+            if (!g->filled.empty()) p.setClipPath(qtMatrix(m).map(outlines(g).filled[0]), Qt::IntersectClip);
+        return open;
     }
-    QPainterPath clip;
+    QImage coverage(size_, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QRect box;
     for (const auto& [g, m] : item.clip) {
-        const Outlines& o = outlines(g);
-        for (const QPainterPath& f : o.filled) {
-            const QPainterPath mapped = qtMatrix(m).map(f);
-            clip = clip.isEmpty() ? mapped : clip.united(mapped);
+        const QTransform t = qtMatrix(m) * canvas.world;
+        for (const Geometry::Filled& f : g->filled) {
+            const CoverageMask::Result c = fillCoverage(*mask_, *g, f, t);
+            if (c.empty()) continue;
+            for (int y = 0; y < c.height; ++y) {
+                uint8_t* to = coverage.scanLine(c.y + y) + c.x;
+                const uint8_t* from = c.alpha.data() + static_cast<size_t>(y) * c.stride;
+                for (int x = 0; x < c.width; ++x) to[x] = std::max(to[x], from[x]);
+            }
+            box |= QRect(c.x, c.y, c.width, c.height);
         }
     }
-    p.setClipPath(clip, Qt::IntersectClip);
+    box &= QRect(0, 0, p.device()->width(), p.device()->height());
+    // The layer and its coverage are laid over the box once each.
+    if (box.isEmpty() || !spend(2.0 * box.width() * box.height())) {
+        p.setClipRect(QRect(), Qt::IntersectClip);
+        return open;
+    }
+    auto layer = std::make_unique<Layer>();
+    layer->at = box.topLeft();
+    layer->coverage = coverage.copy(box);
+    layer->picture = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    layer->picture.fill(Qt::transparent);
+    layer->painter.begin(&layer->picture);
+    layer->painter.setRenderHints(p.renderHints());
+    canvas = {&layer->painter, canvas.world * QTransform::fromTranslate(-box.x(), -box.y())};
+    open.layer = std::move(layer);
+    return open;
+}
+
+void SwfRenderer::closeClip(Canvas& canvas, std::vector<OpenClip>& clips) {
+    OpenClip clip = std::move(clips.back());
+    clips.pop_back();
+    canvas = clip.below;
+    QPainter& p = *canvas.painter;
+    p.restore();
+    if (!clip.layer) return;
+    Layer& l = *clip.layer;
+    l.painter.resetTransform();
+    l.painter.setClipping(false);
+    l.painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    l.painter.drawImage(0, 0, l.coverage);
+    l.painter.end();
+    p.save();
+    p.resetTransform();
+    p.drawImage(l.at, l.picture);
+    p.restore();
 }
 
 Picture SwfRenderer::toPicture(const QImage& image) {

@@ -15,6 +15,8 @@
 #include "platform/SwfMovie.h"
 #include "platform/SwfShapes.h"
 
+class QPainter;
+
 namespace ledshow {
 
 class SwfRenderer {
@@ -34,11 +36,16 @@ public:
     size_t keptBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
     // A frame may ask for more drawing than any picture needs: a shape of a million edges placed
     // thousands of times over. Each frame gets as much work as crossing every pixel's row with
-    // this many edges and covering the picture this many times over; the outline that would pass
-    // that and everything after it are left out of the frame.
+    // this many edges and covering the picture this many times over, and a small picture as much as
+    // a picture of kLeastWork / kWorkPerPixel pixels, since a line's every point costs the same
+    // however small it is drawn; the outline that would pass that and everything after it are left
+    // out of the frame. A unit of work takes our own coverage a few nanoseconds, so no frame takes
+    // more than a few seconds.
     static constexpr uint64_t kWorkPerPixel = 256;
-    // Whether the last frame rendered left something out for that reason.
-    bool lastFrameCut() const { return cut_; }
+    static constexpr uint64_t kLeastWork = 16'000'000;
+    // Whether the last frame rendered left something out for that reason, or because it held more
+    // than a frame may (SwfMovie::drawList).
+    bool lastFrameCut() const { return cut_ || listCut_; }
 
 private:
     // A geometry's filled or stroked outlines as Qt paths. Qt keeps some 3 KB in every path it has
@@ -72,11 +79,25 @@ private:
         // Found when a fill first needs them: most shapes are drawn without.
         std::optional<swf::Seams> seams;
     };
+    // Where the items are painted: the picture, or the layer of a clip drawn through our own
+    // coverage, and the transform from stage twips to its pixels.
+    struct Canvas {
+        QPainter* painter;
+        QTransform world;
+    };
+    struct Layer;
+    struct OpenClip;
+
     // Valid until the next call.
     Outlines& outlines(const swf::GeometryPtr& g);
     QImage bitmapImage(const swf::BitmapPtr& b);
     void paintFrame(QImage& image, SwfMovie& movie, int zoomPercent);
-    void paintShape(class QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const QTransform& world);
+    void paintImage(QPainter& p, const swf::DrawItem& item, const QTransform& world);
+    // Clips what `canvas` paints to the clip layer `item` until the clip is closed; the canvas may
+    // become a layer.
+    OpenClip openClip(Canvas& canvas, const swf::DrawItem& item);
+    void closeClip(Canvas& canvas, std::vector<OpenClip>& clips);
+    void paintShape(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const QTransform& world);
     // The fills [from, to) and the lines [from, to) of a shape, with the shape's transform set.
     void paintFills(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, size_t from, size_t to);
     void paintLines(QPainter& p, const swf::DrawItem& item, size_t from, size_t to);
@@ -85,8 +106,9 @@ private:
     void paintFillStyle(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const swf::Fill& f,
                         const QPainterPath* path);
     // Takes `cost` from the frame's work; false, and nothing taken, when too little is left.
+    bool afford(double cost);
+    // The same, and the frame is cut when too little is left.
     bool spend(double cost);
-    void clipTo(QPainter& p, const swf::DrawItem& item);
 
     ByteBudgetCache<const swf::Geometry*, Outlines> outlineCache_;
     Outlines uncached_;  // outlines too large to keep, until the next call
@@ -94,7 +116,8 @@ private:
     QSize size_;             // of the picture being painted
     std::unique_ptr<CoverageMask> mask_;  // for outlines too dense for Qt, at the picture's size
     uint64_t workLeft_ = 0;
-    bool cut_ = false;
+    bool cut_ = false;      // the frame's work ran out
+    bool listCut_ = false;  // the frame's items passed what a frame may hold
     // The picture uses the bitmap's pixels in place: the entry holds the bitmap alive.
     ByteBudgetCache<const swf::Bitmap*, std::pair<swf::BitmapPtr, QImage>> imageCache_;
 };
