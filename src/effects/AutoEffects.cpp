@@ -770,16 +770,18 @@ AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::sp
     return r;
 }
 
-AutoEffectResult fullShowResult(const Show& show, int cursor) {
+std::optional<AutoEffectResult> refusedWhenFull(const Show& show, int cursor) {
+    std::string full = fullShowRefusal(show);
+    if (full.empty()) return std::nullopt;
     AutoEffectResult r;
-    r.error = fullShowRefusal(show);
+    r.error = std::move(full);
     r.cursor = cursor;
     return r;
 }
 
 AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette) {
-    if (!canAppendFrames(show, 1)) return fullShowResult(show, run.cursor);
+    if (auto refused = refusedWhenFull(show, run.cursor)) return *refused;
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runAutoEffect(run, show.geometry.width, show.geometry.height, frame, palette, sink);
     sink.finish();

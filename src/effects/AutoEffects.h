@@ -5,6 +5,7 @@
 // it can grow, or into OutputImage as a preview at speed 8.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -112,8 +113,9 @@ AutoEffectResult previewAutoEffect(const AutoRun& run, const Show& show, std::sp
 AutoEffectResult applyAutoEffect(const AutoRun& run, Show& show, std::span<const TColor> frame,
                               const std::string& palette);
 
-// A full show's Apply, refused before the run starts (the cursor left at `cursor`).
-AutoEffectResult fullShowResult(const Show& show, int cursor);
+// An Apply into a show that cannot take one more frame, refused before the run starts (the cursor
+// left at `cursor`); none when the show has room.
+std::optional<AutoEffectResult> refusedWhenFull(const Show& show, int cursor);
 // The message of a run of `wanted` frames that stopped because the show could not grow: how many
 // were kept, or that nothing was changed (the error left as it was otherwise).
 AutoEffectResult withGrowthText(AutoEffectResult r, const AutoFrameSink& sink, const Show& show,

@@ -5,7 +5,6 @@
 
 #include "effects/AutoEffects.h"
 #include "effects/Palette.h"
-#include "show/FrameOps.h"
 
 namespace ledshow {
 
@@ -121,7 +120,7 @@ AutoEffectResult previewEqualizer(const EqualizerRun& run, const Show& show, con
 }
 
 AutoEffectResult applyEqualizer(const EqualizerRun& run, Show& show, const std::string& palette, Random& random) {
-    if (!canAppendFrames(show, 1)) return fullShowResult(show, 0);
+    if (auto refused = refusedWhenFull(show, 0)) return *refused;
     AutoFrameSink sink = AutoFrameSink::toShow(show);
     AutoEffectResult r = runEqualizer(run, show.geometry.width, show.geometry.height, palette, random, sink);
     sink.finish();

@@ -27,7 +27,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/qt/InputHold.h"
 #include "show/Color.h"
-#include "show/FrameOps.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
 #include "state/SharedState.h"
@@ -385,7 +385,7 @@ void LightEffectsTab::bAllOnClick() {
 void LightEffectsTab::afterEffect(EffectResult r) {
     if (r == EffectResult::NoSign) return;
     if (r == EffectResult::Refused) {
-        prompts_.message(fullShowRefusal(state_.show), Buttons::Ok, Icon::Warning);
+        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + 1), Buttons::Ok, Icon::Warning);
         return;
     }
     main_.syncFrameScroll();
@@ -504,11 +504,7 @@ void LightEffectsTab::bc1MouseDown(int i, bool right) {
 
 void LightEffectsTab::autoApplyClick() {
     if (busy_ || !state_.show.exists || !state_.geometry().valid()) return;
-    // A show that cannot take one more frame is refused before anything of the run starts.
-    if (const std::string full = fullShowRefusal(state_.show); !full.empty()) {
-        prompts_.message(full, Buttons::Ok, Icon::Warning);
-        return;
-    }
+    if (refusedAsFull(state_.show, prompts_)) return;
     const BusyGuard guard(busy_);
     stopRun_ = false;
     // Nothing may start, switch tabs or close while the frames are made; Esc stops the run. The

@@ -23,9 +23,9 @@
 #include "platform/BusyGuard.h"
 #include "platform/qt/PictureImage.h"
 #include "show/AddText.h"
-#include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
+#include "show/forms/FullShowRefusal.h"
 #include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
@@ -318,9 +318,8 @@ void TFMove::BDemoClick() {
 
 void TFMove::BApplyClick() {
     if (busy_ || !state_.show.exists) return;
-    // A show that cannot take one more frame is refused before the text is drawn.
-    if (const std::string full = fullShowRefusal(state_.show); !full.empty()) {
-        prompts_.message(full, Buttons::Ok, Icon::Warning);
+    // Refused before the text is drawn; the dialog closes as after any Apply.
+    if (refusedAsFull(state_.show, prompts_)) {
         accept();
         return;
     }

@@ -12,7 +12,7 @@
 
 #include "message/forms/DemoStopWatch.h"
 #include "platform/Prompts.h"
-#include "show/FrameOps.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/ShowImage.h"
 #include "show/forms/MainForm.h"
 #include "state/SharedState.h"
@@ -98,10 +98,7 @@ PlayerConfig16 TFDemo16::config() const {
 void TFDemo16::play(std::vector<uint8_t> block, bool capture) {
     if (playing_ || state_.message.sign16Width == 0) return;
     // Apply into a show that cannot take one more frame is refused before the window opens.
-    if (const std::string full = capture ? fullShowRefusal(state_.show) : std::string(); !full.empty()) {
-        prompts_.message(full, Buttons::Ok, Icon::Warning);
-        return;
-    }
+    if (capture && refusedAsFull(state_.show, prompts_)) return;
     block_ = std::move(block);
     playing_ = true;
     capture_ = capture;

@@ -12,7 +12,7 @@
 
 #include "message/MessageState.h"
 #include "message/forms/DemoStopWatch.h"
-#include "show/FrameOps.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/Show.h"
 
 namespace ledshow {
@@ -85,10 +85,7 @@ void TFDemo32::formShow() {
 void TFDemo32::play(std::vector<uint8_t> block, bool capture) {
     if (playing_) return;  // no re-entry: one play at a time
     // Apply into a show that cannot take one more frame is refused before the window opens.
-    if (const std::string full = capture ? fullShowRefusal(show_) : std::string(); !full.empty()) {
-        prompts_.message(full, Buttons::Ok, Icon::Warning);
-        return;
-    }
+    if (capture && refusedAsFull(show_, prompts_)) return;
     playing_ = true;
     player_.loadBlock(block);
     player_.capture = capture;

@@ -186,7 +186,7 @@ void MainForm::timer1Tick() {
 
 void MainForm::growFrames(FrameOp (*op)(Show&)) {
     if (op(state_.show) == FrameOp::Refused) {
-        prompts_.message(fullShowRefusal(state_.show), Buttons::Ok, Icon::Warning);
+        prompts_.message(growthRefusedText(uint64_t(state_.show.image.frameCount()) + 1), Buttons::Ok, Icon::Warning);
         return;
     }
     afterFrameOp(true);
