@@ -179,7 +179,7 @@ TEST_F(AutoTabTest, PaletteControlsEditSaveAndChoose) {
     state.paletteList = "!/clRed/!";
     ShowHooks::call(hooks.refreshPaletteView);
     EXPECT_EQ(captions(panel->combo()), QStringList{"1 Color"});
-    emit panel->combo()->activated(0);
+    Q_EMIT panel->combo()->activated(0);
     EXPECT_EQ(state.currentPalette, "/clRed/");
     w.findChild<QPushButton*>("BBRemove")->click();
     EXPECT_EQ(state.paletteList, "!");

@@ -105,7 +105,7 @@ TEST_F(BorderDialogTest, PatternThicknessAndBackToSimple) {
     EXPECT_FALSE(child<ColorSelectButton>(dlg, "Color1")->isEnabled());
     const int eight = firstItemOfThickness(BorderTileSet::Single, 8);
     single->setCurrentIndex(eight);
-    emit single->activated(eight);
+    Q_EMIT single->activated(eight);
     auto* width = child<QSpinBox>(dlg, "PenWidth");
     EXPECT_EQ(width->maximum(), 8);
     EXPECT_EQ(width->value(), 8);

@@ -69,7 +69,7 @@ struct MessageEditorsTest : ::testing::Test {
     }
     void chooseFont(MessageEditorForm& f, int index) {
         f.cFont()->setCurrentIndex(index);
-        emit f.cFont()->activated(index);
+        Q_EMIT f.cFont()->activated(index);
     }
 };
 
@@ -274,7 +274,7 @@ TEST_F(MessageEditorsTest, ThirtyTwoRowEditorAndItsDeactivationHooks) {
     f32.rEdit()->setText("ab");
     f32.rEdit()->setCursorPosition(1);
     f32.cSize()->setCurrentIndex(3);
-    emit f32.cSize()->activated(3);
+    Q_EMIT f32.cSize()->activated(3);
     EXPECT_EQ(state.message.rows32.current.size, 3);
     EXPECT_EQ(reencodes, 1);
 

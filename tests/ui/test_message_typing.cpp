@@ -51,9 +51,9 @@ struct MessageTypingTest : ::testing::Test {
     }
     static void pickColourType(MessageEditorForm& f, int group, int type) {
         f.cColourGroup()->setCurrentIndex(group);
-        emit f.cColourGroup()->activated(group);
+        Q_EMIT f.cColourGroup()->activated(group);
         f.cColourType()->setCurrentIndex(type);
-        emit f.cColourType()->activated(type);
+        Q_EMIT f.cColourType()->activated(type);
     }
     static void click(MessageTextEdit* e, int caret) {
         QApplication::processEvents();
@@ -131,7 +131,7 @@ TEST_F(MessageTypingTest, ThirtyTwoRowsSizeOneWordAndSendTheDrawingInImageMode) 
     typeText(e, "ab cd");
     click(e, 4);
     f32.cSize()->setCurrentIndex(2);
-    emit f32.cSize()->activated(2);
+    Q_EMIT f32.cSize()->activated(2);
     EXPECT_EQ(e32.stream, (Bytes{254, 1, 9, 0, 0, 0, 0, 124, 125, 0, 254, 2, 9, 0, 0, 0, 0, 126, 127, 255}));
     click(e, 1);
     EXPECT_EQ(f32.cSize()->currentIndex(), 1);
@@ -149,11 +149,11 @@ TEST_F(MessageTypingTest, ThirtyTwoRowsSizeOneWordAndSendTheDrawingInImageMode) 
     f32.imageMode().cbImageClick(true);
     EXPECT_TRUE(e32.imageMode);
     const Bytes text = e32.stream;
-    emit e->committed();
+    Q_EMIT e->committed();
     EXPECT_EQ(e32.stream, text);
     EXPECT_TRUE(f32.roomText().startsWith("Nothing is drawn"));
     state.message.ledCells32[5 * 256 + 13] = 1;
-    emit e->committed();
+    Q_EMIT e->committed();
     EXPECT_EQ(e32.stream, (Bytes{254, 128, 8, 5, 16, 6, 0, 32}));
     EXPECT_EQ(e32.display, e32.stream);
     EXPECT_EQ(state.message.ledCells32[5 * 256 + 13], 1);

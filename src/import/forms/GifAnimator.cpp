@@ -18,7 +18,7 @@ void GifAnimator::setImage(GifAnimation* gif) {
     gif_ = gif;
     index_ = 0;
     renderFrame();
-    emit changed();
+    Q_EMIT changed();
 }
 
 int GifAnimator::delayMs(int i) const {
@@ -33,10 +33,10 @@ void GifAnimator::setAnimate(bool on) {
     animate_ = on;
     if (on) {
         timer_.start(delayMs(index_));
-        emit started();
+        Q_EMIT started();
     } else {
         timer_.stop();
-        emit stopped();
+        Q_EMIT stopped();
     }
 }
 
@@ -46,7 +46,7 @@ void GifAnimator::setFrameIndex(int i) {
     index_ = i;
     if (animate_) timer_.start(delayMs(index_));
     renderFrame();
-    emit frameChanged();
+    Q_EMIT frameChanged();
 }
 
 void GifAnimator::tick() {

@@ -29,7 +29,7 @@ public:
     // How long frame i stays up.
     int delayMs(int i) const;
 
-signals:
+Q_SIGNALS:
     void changed();
     void frameChanged();
     void started();

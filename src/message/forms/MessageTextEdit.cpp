@@ -34,7 +34,7 @@ private:
 MessageTextEdit::MessageTextEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new MessageTextValidator(this));
     connect(this, &QLineEdit::textChanged, this, &MessageTextEdit::textWasChanged);
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { emit caretMoved(now); });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { Q_EMIT caretMoved(now); });
     connect(this, &QLineEdit::returnPressed, this, &MessageTextEdit::committed);
 }
 
@@ -89,12 +89,12 @@ int MessageTextEdit::validateChange(QString& input, int& pos) {
         // Announced once per change (the box validates a filtered text a second time).
         const bool same = hasPending_ && pending_.position == c.position && pending_.inserted == c.inserted &&
                           pending_.removed == c.removed;
-        if (!same && !kept.isEmpty()) emit aboutToInsert(kept);
+        if (!same && !kept.isEmpty()) Q_EMIT aboutToInsert(kept);
     }
     if (admission) {
         const QString why = admission(c.position, c.removed, c.inserted);
         if (!why.isEmpty()) {
-            QTimer::singleShot(0, this, [this, why] { emit full(why); });
+            QTimer::singleShot(0, this, [this, why] { Q_EMIT full(why); });
             return QValidator::Invalid;
         }
     }
@@ -112,7 +112,7 @@ void MessageTextEdit::textWasChanged(const QString& now) {
     if (!matches) c = diff(committed_, now, -1);
     hasPending_ = false;
     committed_ = now;
-    emit edited(c.position, c.removed, c.inserted);
+    Q_EMIT edited(c.position, c.removed, c.inserted);
 }
 
 void MessageTextEdit::refuseLater(const QString& message) {
@@ -121,7 +121,7 @@ void MessageTextEdit::refuseLater(const QString& message) {
     refusalQueued_ = true;
     QTimer::singleShot(0, this, [this, message] {
         refusalQueued_ = false;
-        emit refused(message);
+        Q_EMIT refused(message);
     });
 }
 
@@ -135,7 +135,7 @@ void MessageTextEdit::pasteChecked() {
 }
 
 void MessageTextEdit::keyPressEvent(QKeyEvent* e) {
-    emit keyDown(e->key());
+    Q_EMIT keyDown(e->key());
     if (e == QKeySequence::Paste) {
         pasteChecked();
         e->accept();

@@ -22,7 +22,7 @@ public:
     // other text refuses it whole and is reported by full().
     std::function<QString(int, const QString&, const QString&)> admission;
 
-signals:
+Q_SIGNALS:
     // Before an insertion is made: the filtered text about to go in (the script follower's cue).
     void aboutToInsert(const QString& inserted);
     // After every change of the text.

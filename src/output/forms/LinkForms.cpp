@@ -67,8 +67,8 @@ void LinkForms::sendClick() {
         [this, &port, program](const std::atomic<bool>& cancel) {
             ControllerLink link(port, clock_);
             SendEvents events;
-            events.tryNumber = [this](int t) { emit runner_->statusChanged(0, QString("Try:%1").arg(t)); };
-            events.gauge = [this](int pct) { emit runner_->gaugeChanged(pct); };
+            events.tryNumber = [this](int t) { Q_EMIT runner_->statusChanged(0, QString("Try:%1").arg(t)); };
+            events.gauge = [this](int pct) { Q_EMIT runner_->gaugeChanged(pct); };
             lastSend_ = link.send(state_.outputImage, program, events, &cancel);
         },
         [this] { sendFinished(lastSend_); });
@@ -98,8 +98,8 @@ void LinkForms::writeToMmcClick() {
     runner_->start(
         [this, folder, program](const std::atomic<bool>& cancel) {
             CardEvents events;
-            events.status = [this](const std::string& s) { emit runner_->statusChanged(3, QString::fromStdString(s)); };
-            events.gauge = [this](int pct) { emit runner_->gaugeChanged(pct); };
+            events.status = [this](const std::string& s) { Q_EMIT runner_->statusChanged(3, QString::fromStdString(s)); };
+            events.gauge = [this](int pct) { Q_EMIT runner_->gaugeChanged(pct); };
             try {
                 writeCardFiles(folder, program, state_.show, state_.wiring, state_.outputImage, events, &cancel);
             } catch (const CardError& e) {

@@ -37,7 +37,7 @@ void TransferRunner::start(std::function<void(const std::atomic<bool>&)> job, st
         } catch (...) {
             // The job reports its own failures; nothing may end the program from here.
         }
-        emit jobEnded();
+        Q_EMIT jobEnded();
     });
 }
 

@@ -30,7 +30,7 @@ public:
     // Asks a running job to stop and waits for it.
     void cancelAndWait();
 
-signals:
+Q_SIGNALS:
     void gaugeChanged(int percent);
     void statusChanged(int panel, const QString& text);
     void jobEnded();

@@ -74,8 +74,8 @@ AudioEngine::AudioEngine(Clock& clock, QObject* parent)
     : QObject(parent), clock_(clock), sink_(std::make_unique<DeviceSink>(clock)) {
     player_.setSink(sink_.get());
     player_.onPeak = [this](const PeakLevels& p) { reportPeak(p); };
-    player_.onTrackChanged = [this](int i) { emit trackChanged(i); };
-    player_.onError = [this](const std::string& e) { emit error(QString::fromStdString(e)); };
+    player_.onTrackChanged = [this](int i) { Q_EMIT trackChanged(i); };
+    player_.onError = [this](const std::string& e) { Q_EMIT error(QString::fromStdString(e)); };
     timer_ = new QTimer(this);
     timer_->setInterval(kPumpMs);
     connect(timer_, &QTimer::timeout, this, &AudioEngine::pump);
@@ -104,7 +104,7 @@ void AudioEngine::setAudioDevice(int index) {
     stopCapture();
     device_ = index;
     input_ = 0;
-    emit audioDeviceSelected();
+    Q_EMIT audioDeviceSelected();
     if (wasRendering) setRendering(true);
 }
 
@@ -127,7 +127,7 @@ bool AudioEngine::setRendering(bool on) {
     if (rendering_) return true;
     auto devices = captureDevices();
     if (device_ < 0 || device_ >= devices.size()) {
-        emit error(QStringLiteral("No audio capture device is present."));
+        Q_EMIT error(QStringLiteral("No audio capture device is present."));
         return false;
     }
     const QAudioDevice& device = devices[device_];
@@ -152,7 +152,7 @@ bool AudioEngine::setRendering(bool on) {
     if (!captureIo_ || capture_->error() != QAudio::NoError) {
         capture_.reset();
         captureIo_ = nullptr;
-        emit error(QStringLiteral("The audio capture device %1 cannot be opened.").arg(device.description()));
+        Q_EMIT error(QStringLiteral("The audio capture device %1 cannot be opened.").arg(device.description()));
         return false;
     }
     connect(captureIo_, &QIODevice::readyRead, this, &AudioEngine::readCapture);
@@ -229,14 +229,14 @@ void AudioEngine::pump() {
 
 void AudioEngine::setMetersActive(bool on) {
     metersActive_ = on;
-    if (!on) emit levels(0, 0);
+    if (!on) Q_EMIT levels(0, 0);
 }
 
 bool AudioEngine::hasOutputDevice() const { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 void AudioEngine::reportPeak(const PeakLevels& p) {
-    if (metersActive_) emit levels(p.leftPercent, p.rightPercent);
-    emit peak(p.leftPercent, p.leftDb, p.rightPercent, p.rightDb);
+    if (metersActive_) Q_EMIT levels(p.leftPercent, p.rightPercent);
+    Q_EMIT peak(p.leftPercent, p.leftDb, p.rightPercent, p.rightDb);
 }
 
 }  // namespace ledshow

@@ -62,7 +62,7 @@ public:
     // Whether a real output device plays the sound (otherwise the silent sink does).
     bool hasOutputDevice() const;
 
-signals:
+Q_SIGNALS:
     void audioDeviceSelected();
     void peak(double leftPercent, double leftDb, double rightPercent, double rightDb);
     void levels(double leftPercent, double rightPercent);  // for the meters, while active

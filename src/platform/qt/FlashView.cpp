@@ -65,7 +65,7 @@ void FlashView::refresh() {
     if (!movie_) return;
     image_ = renderer_.render(*movie_, size(), zoom_);
     update();
-    emit painted(movie_->currentFrame());
+    Q_EMIT painted(movie_->currentFrame());
 }
 
 Picture FlashView::snapshot() {

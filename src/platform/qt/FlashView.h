@@ -47,7 +47,7 @@ public:
     // Whether the frame shown was drawn in part only: the movie is too complex to draw it whole.
     bool frameIncomplete() const { return movie_ && renderer_.lastFrameCut(); }
 
-signals:
+Q_SIGNALS:
     // A new picture is shown (the frame it shows).
     void painted(int frame);
 

@@ -188,7 +188,7 @@ void fillAll(QPainter& p, const QBrush& brush) {
 }
 
 void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTransform& t, double deviceWidth,
-                       const std::function<void(const QPainterPath&)>& emit) {
+                       const std::function<void(const QPainterPath&)>& take) {
     if (run.size() < 2) return;
     const size_t last = run.size() - 1;
     for (size_t from = 0; from < last; from += kPieceEdges - 1) {
@@ -202,19 +202,19 @@ void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTr
             s.setCapStyle(from == 0 ? qtCap(line.startCap) : Qt::FlatCap);
             s.setJoinStyle(qtJoin(line.join));
             s.setMiterLimit(line.miterLimit);
-            emit(s.createStroke(t.map(toPath(edges))));
+            take(s.createStroke(t.map(toPath(edges))));
         } else if (whole && onePenDraws(line, run)) {
             QPainterPathStroker s;
             s.setWidth(line.width);
             s.setCapStyle(qtCap(line.startCap));
             s.setJoinStyle(qtJoin(line.join));
             s.setMiterLimit(line.miterLimit);
-            emit(s.createStroke(toPath(edges)));
+            take(s.createStroke(toPath(edges)));
         } else {
             Line l = line;
             if (from > 0) l.startCap = Cap::None;
             if (to < last) l.endCap = Cap::None;
-            emit(lineOutline(l, edges));
+            take(lineOutline(l, edges));
         }
         if (to == last) break;
     }

@@ -57,6 +57,6 @@ void fillAll(QPainter& p, const QBrush& brush);
 // run mapped by `t` that many pixels wide instead (a hairline). Emits each piece's outline, to be
 // filled with the non-zero rule (in device pixels for a hairline).
 void lineOutlinePieces(const Line& line, std::span<const Segment> run, const QTransform& t, double deviceWidth,
-                       const std::function<void(const QPainterPath&)>& emit);
+                       const std::function<void(const QPainterPath&)>& take);
 
 }  // namespace ledshow::swf

@@ -132,7 +132,7 @@ void TransitionView::setProgress(int progress) {
     if (!prepared_) return;
     dirty_ = true;
     changed();
-    emit progressChanged(progress_);
+    Q_EMIT progressChanged(progress_);
 }
 
 void TransitionView::tick() {
@@ -145,7 +145,7 @@ void TransitionView::tick() {
         dirty_ = true;
     }
     changed();
-    emit progressChanged(progress_);
+    Q_EMIT progressChanged(progress_);
 }
 
 void TransitionView::changed() {

@@ -48,7 +48,7 @@ public:
     // Where the picture lies inside the frame, in widget pixels.
     QRect pictureRect() const;
 
-signals:
+Q_SIGNALS:
     void progressChanged(int progress);
 
 protected:

@@ -143,7 +143,7 @@ void CanvasWidget::pointerMoved(QPoint pos, Qt::MouseButtons held) {
     } else {
         editor_.mouseMove(pos.x(), pos.y());
     }
-    emit cellUnderMouse(QString::asprintf("(%d, %d)", editor_.cellOf(pos.x()), editor_.cellOf(pos.y())));
+    Q_EMIT cellUnderMouse(QString::asprintf("(%d, %d)", editor_.cellOf(pos.x()), editor_.cellOf(pos.y())));
     applyDamage();
 }
 

@@ -33,7 +33,7 @@ public:
     void pointerMoved(QPoint pos, Qt::MouseButtons held);
     void pointerReleased(QPoint pos, Qt::MouseButton button);
 
-signals:
+Q_SIGNALS:
     // The cell under the mouse as "(%d, %d)".
     void cellUnderMouse(const QString& text);
 

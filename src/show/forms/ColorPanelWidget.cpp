@@ -55,7 +55,7 @@ QString colorDescription(TColor c) {
 }
 
 void ColorPanelWidget::mousePressEvent(QMouseEvent* e) {
-    emit pressed(e->buttons() & Qt::LeftButton, e->buttons() & Qt::RightButton);
+    Q_EMIT pressed(e->buttons() & Qt::LeftButton, e->buttons() & Qt::RightButton);
 }
 
 void ColorPanelWidget::keyPressEvent(QKeyEvent* e) {
@@ -64,7 +64,7 @@ void ColorPanelWidget::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const bool right = e->modifiers() & Qt::ShiftModifier;
-    emit pressed(!right, right);
+    Q_EMIT pressed(!right, right);
 }
 
 void ColorPanelWidget::paintEvent(QPaintEvent* e) {
@@ -95,7 +95,7 @@ QWidget* stackedColorPanels(const QString& leftName, const QString& rightName, C
 }
 
 void ColorPanelWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) emit doubleClicked();
+    if (e->button() == Qt::LeftButton) Q_EMIT doubleClicked();
 }
 
 }  // namespace ledshow
@@ -116,13 +116,13 @@ ColorSwatchRow::ColorSwatchRow(const QString& prefix, Prompts& prompts, std::fun
         connect(s, &ColorPanelWidget::pressed, this, [this, s](bool l, bool r) {
             if (l) left_->setColor(s->color());
             if (r) right_->setColor(s->color());
-            emit colorsChanged();
+            Q_EMIT colorsChanged();
         });
         connect(s, &ColorPanelWidget::doubleClicked, this, [this, s, &prompts, colorMode] {
             const TColor c = quantizeColor(prompts.chooseColor(s->color()), colorMode());
             s->setColor(c);
             left_->setColor(c);
-            emit colorsChanged();
+            Q_EMIT colorsChanged();
         });
         row->addWidget(s);
     }

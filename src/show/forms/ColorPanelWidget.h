@@ -22,10 +22,10 @@ public:
     TColor color() const { return color_; }
     // What the swatch is ("Light colour 9"); its accessible name is this with its colour.
     void setMeaning(const QString& meaning);
-    void press() override { emit pressed(true, false); }
+    void press() override { Q_EMIT pressed(true, false); }
     bool takesPresses() const override { return focusPolicy() != Qt::NoFocus; }
 
-signals:
+Q_SIGNALS:
     // Which of the left and right buttons are pressed.
     void pressed(bool left, bool right);
     void doubleClicked();
@@ -77,7 +77,7 @@ public:
     // The "Color Select" picker's colour: the red swatch's and the left colour.
     void takeSelectedColor(TColor c);
 
-signals:
+Q_SIGNALS:
     void colorsChanged();
 
 private:

@@ -30,7 +30,7 @@ void ColorSelectButton::setColor(TColor c) {
 void ColorSelectButton::pick() {
     const TColor picked = prompts_.chooseColor(color_);
     setColor(snap_ ? snap_(picked) : quantizeColor(picked, colorMode_()));
-    emit colorChosen(color_);
+    Q_EMIT colorChosen(color_);
 }
 
 }  // namespace ledshow

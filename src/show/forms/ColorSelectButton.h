@@ -22,7 +22,7 @@ public:
     // Replaces the colour mode's quantiser as the snap of picked colours.
     void setSnap(std::function<TColor(TColor)> snap) { snap_ = std::move(snap); }
 
-signals:
+Q_SIGNALS:
     // After a click, with the snapped colour (also when it did not change).
     void colorChosen(TColor c);
 

@@ -68,11 +68,11 @@ FrameRangePicker::FrameRangePicker(QWidget* parent)
     grid->setColumnStretch(1, 1);
     connect(firstScroll_, &QScrollBar::valueChanged, this, [this](int v) {
         showFrame(firstImage_, firstNumber_, v);
-        emit firstChanged(v);
+        Q_EMIT firstChanged(v);
     });
     connect(lastScroll_, &QScrollBar::valueChanged, this, [this](int v) {
         showFrame(lastImage_, lastNumber_, v);
-        emit lastChanged(v);
+        Q_EMIT lastChanged(v);
     });
 }
 

@@ -46,7 +46,7 @@ public:
     PictureBox* firstBox() const { return firstBox_; }
     PictureBox* lastBox() const { return lastBox_; }
 
-signals:
+Q_SIGNALS:
     void firstChanged(int frame);
     void lastChanged(int frame);
 

@@ -102,7 +102,7 @@ MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
     connect(pageControl_, &QTabWidget::currentChanged, this, [this](int index) {
         // Leaving or entering any tab ends live mode first.
         hardwareEnable_->setChecked(false);
-        emit tabChanged(index);
+        Q_EMIT tabChanged(index);
     });
     buildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

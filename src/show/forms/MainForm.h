@@ -120,7 +120,7 @@ public:
     void deleteAllFramesClick();
     void applyMaskFilterClick();
 
-signals:
+Q_SIGNALS:
     // The page control changed to this tab (after "Send to Hardware Enabled" was unchecked).
     void tabChanged(int index);
 

@@ -19,6 +19,6 @@ void ThumbBox::paintEvent(QPaintEvent*) {
     }
 }
 
-void ThumbBox::mousePressEvent(QMouseEvent*) { emit clicked(tag_); }
+void ThumbBox::mousePressEvent(QMouseEvent*) { Q_EMIT clicked(tag_); }
 
 }  // namespace ledshow

@@ -14,7 +14,7 @@ public:
     void setPicture(const QImage& image) { image_ = image; }
     void setHighlighted(bool on) { highlighted_ = on; }
 
-signals:
+Q_SIGNALS:
     void clicked(int tag);
 
 protected:
