@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include "app/forms/Application.h"
@@ -116,6 +118,36 @@ TEST_F(BorderDialogTest, PatternThicknessAndBackToSimple) {
     EXPECT_TRUE(child<ColorPanelWidget>(dlg, "BPRed")->isVisible());
     // A simple ring 4 thick on an 8-row sign: held to half the height, the inside row pair black.
     EXPECT_EQ(dlg.borderBitmap().at(6, 3), kRed);
+}
+
+// Many patterns share a thickness, the only caption their items show: a reader hears each by its
+// own name, in the list and as the value and text of the combo box that shows it, and the name
+// follows the pattern chosen with the keyboard.
+TEST_F(BorderDialogTest, EachPatternIsHeardByItsOwnName) {
+    dlg.show();
+    radio(dlg, "RGBMode", "Single")->click();
+    auto* single = child<QComboBox>(dlg, "CBBSingle");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(single);
+    auto heard = [](QAccessibleInterface* i, QAccessible::Text t) { return i->text(t).toStdString(); };
+    auto pattern = [](int number, const char* thickness) {
+        return "Pattern " + std::to_string(number) + ", " + thickness + " thick";
+    };
+    EXPECT_EQ(heard(a, QAccessible::Name), "Single colour border");
+    EXPECT_EQ(heard(a, QAccessible::Value), pattern(1, "1 pixel"));
+    QAccessibleTextInterface* text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), pattern(1, "1 pixel"));
+    QAccessibleInterface* list = a->child(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), single->count());
+    const int two = firstItemOfThickness(BorderTileSet::Single, 2);
+    EXPECT_EQ(heard(list->child(two - 1), QAccessible::Name), pattern(two, "1 pixel"));
+    EXPECT_EQ(heard(list->child(two), QAccessible::Name), pattern(two + 1, "2 pixels"));
+
+    single->setFocus();
+    for (int i = 0; i < two; ++i) QTest::keyClick(single, Qt::Key_Down);
+    EXPECT_EQ(child<QSpinBox>(dlg, "PenWidth")->value(), 2);
+    EXPECT_EQ(heard(a, QAccessible::Value), pattern(two + 1, "2 pixels"));
 }
 
 TEST_F(BorderDialogTest, ColoursSetThePenAndRedraw) {
