@@ -221,7 +221,10 @@ struct Sweep {
             const QString name = entry->text(QAccessible::Name);
             if (auto seen = heard.constFind(name); seen != heard.cend()) {
                 findings << QString("%1: entries %2 and %3 both read '%4'")
-                                .arg(objectLabel(combo)).arg(*seen + 1).arg(i + 1).arg(name);
+                                .arg(objectLabel(combo))
+                                .arg(*seen + 1)
+                                .arg(i + 1)
+                                .arg(name);
                 return;
             }
             heard.insert(name, i);

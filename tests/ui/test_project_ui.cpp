@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
-#include <QMenuBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <filesystem>

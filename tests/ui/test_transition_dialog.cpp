@@ -94,9 +94,10 @@ TEST_F(EffectDialog, SwatchesAreHeardNumberedInTheOrderTheyStand) {
         lastLeft = c->rect().left();
         heard << c->text(QAccessible::Name);
     }
-    EXPECT_EQ(heard.join(" | ").toStdString(),
-              "Colour swatch 1: Red | Colour swatch 2: Black | Colour swatch 3: Green | Colour swatch 4: Yellow | "
-              "Colour swatch 5: Blue | Colour swatch 6: Aqua | Colour swatch 7: White | Colour swatch 8: Fuchsia");
+    EXPECT_EQ(
+        heard.join(", ").toStdString(),
+        "Colour swatch 1: Red, Colour swatch 2: Black, Colour swatch 3: Green, Colour swatch 4: Yellow, "
+        "Colour swatch 5: Blue, Colour swatch 6: Aqua, Colour swatch 7: White, Colour swatch 8: Fuchsia");
 }
 
 TEST_F(EffectDialog, AStyleClickPlaysFromThePreviousFrameToTheNewPictureAndLeavesTheShow) {

@@ -36,7 +36,8 @@ constexpr qint64 kPumpIntervalMs = 33;
 QIcon tileIcon(const Picture& tile) { return QIcon(QPixmap::fromImage(toQImage(tile))); }
 
 QString patternName(int index, int thickness) {
-    return QString("Pattern %1, %2 pixel%3 thick").arg(index + 1).arg(thickness).arg(thickness == 1 ? "" : "s");
+    const char* pixels = thickness == 1 ? "pixel" : "pixels";
+    return QString("Pattern %1, %2 %3 thick").arg(index + 1).arg(thickness).arg(pixels);
 }
 
 }  // namespace
