@@ -218,7 +218,8 @@ private:
 };
 
 // A combo box is named as every other control is, by its own name or its caption, and shows its
-// item as its value and as read-only text, where readers look for what a combo box shows. (Qt's own
+// item (its spoken text, where it has one) as its value and as read-only text, where readers look
+// for what a combo box shows. (Qt's own
 // publishes the item as the name on this platform and leaves the caption to a relation.)
 class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -282,8 +283,11 @@ public:
     }
 
 private:
+    // An item may carry a spoken text of its own where its caption alone does not tell it apart.
     QString shown() const {
-        return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        if (combo()->isEditable()) return combo()->lineEdit()->text();
+        const QString spoken = combo()->currentData(Qt::AccessibleTextRole).toString();
+        return spoken.isEmpty() ? combo()->currentText() : spoken;
     }
 };
 
