@@ -369,22 +369,22 @@ TEST(SwfImport, FramesDrawnIncompleteAreTold) {
              FrameBatch batch = FrameBatch::append(s);
              return appendSwfFrames(m, batch, g, {.scale = 2});
          },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
+         "1 of the 2 frames was drawn incomplete: " + incomplete},
         {"New Movie, room for one frame", ShowImage::recordOffset(4, g) + kInsertTail, ImportTarget::Appended,
          [&](MovieFrames& m, Show& s) {
              FrameBatch batch = FrameBatch::append(s);
              return appendSwfFrames(m, batch, g, {.scale = 2});
          },
-         "Only 1 of 2 frames were added: the show would pass its 256 MB capacity.\n"
-         "1 of the 1 frames were drawn incomplete: " + incomplete},
+         "Only 1 of 2 frames was added: the show would pass its 256 MB capacity.\n"
+         "The frame was drawn incomplete: " + incomplete},
         {"Foreground over frames 1 and 2", 1 << 22, ImportTarget::Changed,
          [&](MovieFrames& m, Show& s) {
              return composeSwfIntoRange(m, s, SwfLoadType::Foreground, 1, 1, {.scale = 2}, nullptr);
          },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
+         "1 of the 2 frames was drawn incomplete: " + incomplete},
         {"ready effect", 1 << 22, ImportTarget::Appended,
          [&](MovieFrames& m, Show& s) { return importReadyEffect(m, s, 2); },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
+         "1 of the 2 frames was drawn incomplete: " + incomplete},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -356,7 +356,7 @@ TEST(SwfForm, CancelStopsABatchAfterItsFrameAndScriptsAreNamed) {
         child<QPushButton>(d.dlg, "BCancel")->click();
     });
     d.dlg.bApplyClick();
-    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames were added; they are kept.");
+    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames was added; it is kept.");
     EXPECT_EQ(d.st->show.image.frameCount(), 9u);
     EXPECT_EQ(d.pixel(8, 0, 0), makeColor(toneCurve(200), toneCurve(40), toneCurve(40)));  // NonLinear at start
 
@@ -395,7 +395,7 @@ TEST(SwfForm, AFrameDrawnIncompleteIsToldWhileItShows) {
     }
     click("BApply");
     EXPECT_EQ(d.prompts.lastText(),
-              "1 of the 2 frames were drawn incomplete: the movie is too complex to draw whole.");
+              "1 of the 2 frames was drawn incomplete: the movie is too complex to draw whole.");
     EXPECT_EQ(d.st->show.image.frameCount(), 10u);
 }
 
