@@ -291,6 +291,17 @@ private:
     }
 };
 
+// A notice is read as a notification, named by its text.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(Notice* n) : QAccessibleWidget(n, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<Notice*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* itemOf(QWidget* owner, QAction* action) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(action);
     if (!iface) {
@@ -300,13 +311,14 @@ QAccessibleInterface* itemOf(QWidget* owner, QAction* action) {
     return iface;
 }
 
-// Installed after QApplication's, so asked before Qt's own: the menus and buttons here are our
-// subclasses, every combo box is ours, and menu actions (which Qt leaves to the menu) are taken as
+// Installed after QApplication's, so asked before Qt's own: the menus, buttons and notices here are
+// our subclasses, every combo box is ours, and menu actions (which Qt leaves to the menu) are taken as
 // they are.
 QAccessibleInterface* factory(const QString&, QObject* o) {
     if (auto* menu = qobject_cast<AccessibleMenu*>(o)) return new MenuAccessible(menu);
     if (auto* b = qobject_cast<MenuButton*>(o)) return new MenuButtonAccessible(b);
     if (auto* combo = qobject_cast<QComboBox*>(o)) return new ComboBoxAccessible(combo);
+    if (auto* notice = qobject_cast<Notice*>(o)) return new NoticeAccessible(notice);
     if (auto* action = qobject_cast<QAction*>(o)) {
         for (QObject* owner : action->associatedObjects())
             if (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner))
@@ -325,6 +337,25 @@ AccessibleMenu::AccessibleMenu(const QString& title, QWidget* parent) : QMenu(ti
     installAccessibility();
 }
 MenuButton::MenuButton(QWidget* parent) : QToolButton(parent) { installAccessibility(); }
+
+Notice::Notice(QWidget* parent) : QLabel(parent) {
+    installAccessibility();
+    QSizePolicy keepsRoom = sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    setSizePolicy(keepsRoom);
+    hide();
+}
+
+void Notice::tell(const QString& text) {
+    // The text is in place before the notice shows: a reader reads it as the notice appears.
+    if (text.isEmpty()) {
+        hide();
+        setText(text);
+        return;
+    }
+    setText(text);
+    show();
+}
 
 bool isPressKey(const QKeyEvent& e) {
     if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
