@@ -41,6 +41,7 @@ struct RecordingPlayer : MessagePlayer {
     bool running = false;
     QWidget* editor = nullptr;
     bool playing() const override { return running; }
+    bool refusesCapture() override { return false; }
     void play(std::vector<uint8_t> block, bool capture) override {
         plays.push_back({std::move(block), capture, editor && editor->isVisible()});
     }

@@ -128,6 +128,7 @@ TEST_F(Pickers, SymbolPickerGivesTheSymbolNumber) {
 struct PreviewRecorder : MessagePlayer {
     std::vector<std::vector<uint8_t>> previews;
     bool playing() const override { return false; }
+    bool refusesCapture() override { return false; }
     void play(std::vector<uint8_t>, bool) override {}
     void preview(std::vector<uint8_t> block, int) override { previews.push_back(std::move(block)); }
 };
