@@ -9,12 +9,42 @@
 // process's peak memory (run a case alone to see its own), whether the frame ran out of work, and
 // the ratio against a frame of as many edges laid as a staircase of tiny steps (each crossing one
 // row), drawn in the same run.
+//
+// Then the guards of the drawing's cost model (BM_Guard), at 768 x 256 and 1152 x 384: each frame
+// is one that a term of the model keeps from holding the window, drawn as the renderer draws it,
+// against an ordinary busy frame (six rings of wide lines over sixteen wedges) drawn in the same
+// run. Each reports the wall time, what the model charged (model_ms, in the model's nanoseconds),
+// whether the frame was cut, the ratio against the ordinary frame, and, where it is short enough to
+// wait for, what Qt alone takes to draw the same outlines as they are (qt_alone_ms) and how many
+// times the renderer's time that is:
+// - a spiral line of 20 turns, a scribble of 20,000 points and a zigzag line of 240 points (dense
+//   lines, our coverage's rows and cells);
+// - an outline of 3,000 smooth curves with a border, zoomed 32 and 64 times on its edge and about
+//   its middle (only what lies in the picture is charged: a turn of the border far away costs
+//   nothing);
+// - sixteen thin triangles in two fills placed with a skew thousands of pictures wide, of both
+//   signs and three magnitudes, in a rotated sprite, with and without lines (Qt walks every edge
+//   that meets the picture's rows all along);
+// - a zigzag of 2,000 edges across the rows (each band of rows Qt draws walks every edge again);
+// - stairs a picture wide, a row a step, placed ten times (Qt finds each cell in its row's list,
+//   and a row that overflows its pool starts the outline over);
+// - a non-dense outline whose 400 edges crowd a box 12 pixels square (the same list walks in a
+//   small box);
+// - a clip layer of 300 crossing rings (several outlines joined: our coverage);
+// - a line 100 pixels wide round 2,000 points (every join reaches the half width);
+// - a bitmap placed with a skew thousands of pictures wide (Qt walks the picture's rectangle).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QPainter>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <set>
 
+#include "Median.h"
 #include "platform/SwfMovie.h"
+#include "platform/qt/SwfStyles.h"
 #include "platform/qt/SwfRenderer.h"
 #include "support/SwfFixtures.h"
 
@@ -149,5 +179,355 @@ BENCHMARK(BM_CraftedFrame)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The guards.
+enum Guard {
+    SpiralLine,
+    ScribbleLine,
+    ZigzagLine,
+    ZoomedEdge32,
+    ZoomedEdge64,
+    ZoomedMiddle64,
+    Skewed,
+    SkewedNegative,
+    SkewedSmaller,
+    SkewedLarger,
+    SkewedInRotatedSprite,
+    SkewedWithLines,
+    TallZigzag,
+    FlatStairs,
+    CrowdedSmallBox,
+    ClipOfRings,
+    WideLine,
+    SkewedBitmap,
+    kGuards
+};
+const char* const kGuardNames[] = {"spiral line",      "scribble line",       "zigzag line",
+                                   "zoomed 32, edge",  "zoomed 64, edge",     "zoomed 64, middle",
+                                   "skewed",           "skewed, negative",    "skewed x0.01",
+                                   "skewed x100",      "skewed, in a rotated sprite", "skewed, with lines",
+                                   "tall zigzag",      "flat stairs x10",     "crowded small box",
+                                   "clip of 300 rings", "line 100 px wide",   "skewed bitmap"};
+
+// The movies are 300 x 100 pixels, as the ready effects.
+constexpr int kW = 300, kH = 100;
+const swf::Matrix kSkew{0.983841, 7307.86, -3589.65, 0.951416, 150 * kTw, 50 * kTw};
+
+ShapeBuilder polyline(const std::vector<std::pair<double, double>>& points, double width) {
+    ShapeBuilder b;
+    swf::Line l;
+    l.width = width * kTw;
+    l.color = {0, 0, 255, 255};
+    const int line = b.addLine(l);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const int x = int(points[i].first * kTw), y = int(points[i].second * kTw);
+        if (i == 0) b.moveTo(x, y, 0, 0, line);
+        else b.lineTo(x, y);
+    }
+    return b;
+}
+
+// Sixteen thin triangles in two fills, `lined` with a pixel-wide line.
+ShapeBuilder thinTriangles(bool lined) {
+    ShapeBuilder s;
+    const int f1 = s.addFill(solid(255, 0, 0)), f2 = s.addFill(solid(0, 0, 255));
+    swf::Line l;
+    l.width = kTw;
+    const int line = lined ? s.addLine(l) : 0;
+    for (int k = 0; k < 16; ++k)
+        s.moveTo(k * 40, 0, 0, k % 2 ? f1 : f2, line).lineTo(k * 40 + 20, 2000).lineTo(k * 40 + 40, 0).lineTo(k * 40, 0);
+    return s;
+}
+
+// A circle of radius 400 pixels in 3,000 smooth curves with a border 2 pixels wide.
+ShapeBuilder bigCircle() {
+    ShapeBuilder s;
+    swf::Line border;
+    border.width = 2 * kTw;
+    const int fill = s.addFill(solid(255, 0, 0)), line = s.addLine(border);
+    constexpr int n = 3000;
+    constexpr double radius = 400 * kTw;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * i / n, mid = 2 * M_PI * (i - 0.5) / n, reach = radius / std::cos(M_PI / n);
+        const int x = int(std::lround(radius * std::sin(a))), y = int(std::lround(-radius * std::cos(a)));
+        if (i == 0) s.moveTo(x, y, 0, fill, line);
+        else s.curveTo(int(std::lround(reach * std::sin(mid))), int(std::lround(-reach * std::cos(mid))), x, y);
+    }
+    return s;
+}
+
+// One character at depth 1 with `matrix` over a white stage, and a green marker above it.
+std::vector<uint8_t> oneShape(const ShapeBuilder& shape, const swf::Matrix& matrix, int copies = 1) {
+    SwfWriter m(kW, kH, 12);
+    m.setBackgroundColor({255, 255, 255});
+    m.defineShape(1, shape, 3);
+    m.defineShape(2, rectShape(140, 40, 20, 20, solid(0, 255, 0)), 3);
+    for (int c = 0; c < copies; ++c) {
+        Place p = placeAt(static_cast<uint16_t>(1 + c), 1);
+        p.matrix = matrix;
+        m.placeObject2(p);
+    }
+    m.placeObject2(placeAt(static_cast<uint16_t>(copies + 1), 2));
+    m.showFrame();
+    return m.finish(swfw::Compression::Zlib);
+}
+
+std::vector<uint8_t> guardMovie(Guard g) {
+    switch (g) {
+        case SpiralLine: {
+            std::vector<std::pair<double, double>> pts;
+            for (int i = 0; i <= 20 * 64; ++i) {
+                const double a = 2 * M_PI * i / 64, r = 48.0 * i / (20 * 64);
+                pts.push_back({150 + r * std::cos(a), 50 + r * std::sin(a)});
+            }
+            return oneShape(polyline(pts, 2), {});
+        }
+        case ScribbleLine: {
+            std::vector<std::pair<double, double>> pts;
+            uint32_t seed = 7;
+            for (int i = 0; i < 20000; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                pts.push_back({double((seed >> 8) % 300), double((seed >> 4) % 100)});
+            }
+            return oneShape(polyline(pts, 2), {});
+        }
+        case ZigzagLine: {
+            std::vector<std::pair<double, double>> pts;
+            for (int i = 0; i < 240; ++i) pts.push_back({30.0 + i, i % 2 ? 80.0 : 20.0});
+            return oneShape(polyline(pts, 2), {});
+        }
+        case ZoomedEdge32:
+        case ZoomedEdge64:
+        case ZoomedMiddle64: {
+            const double z = g == ZoomedEdge32 ? 32 : 64;
+            return oneShape(bigCircle(), {z, 0, 0, z, 150 * kTw, 50 * kTw + (g == ZoomedMiddle64 ? 0 : z * 400 * kTw)});
+        }
+        case Skewed:
+            return oneShape(thinTriangles(false), kSkew);
+        case SkewedNegative:
+            return oneShape(thinTriangles(false), {-kSkew.a, -kSkew.b, kSkew.c, -kSkew.d, kSkew.tx, kSkew.ty});
+        case SkewedSmaller:
+        case SkewedLarger: {
+            const double k = g == SkewedSmaller ? 0.01 : 100;
+            return oneShape(thinTriangles(false), {kSkew.a, kSkew.b * k, kSkew.c * k, kSkew.d, kSkew.tx, kSkew.ty});
+        }
+        case SkewedWithLines:
+            return oneShape(thinTriangles(true), kSkew);
+        case SkewedInRotatedSprite: {
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            m.defineShape(1, thinTriangles(true), 3);
+            swfw::TimelineWriter t;
+            Place inner = placeAt(1, 1);
+            inner.matrix = swf::Matrix{kSkew.a, kSkew.b, kSkew.c, kSkew.d, 0, 0};
+            t.placeObject2(inner);
+            t.showFrame();
+            m.defineSprite(5, t);
+            Place outer = placeAt(1, 5);
+            outer.matrix = swf::Matrix{0.8, 0.6, -0.6, 0.8, 150 * kTw, 50 * kTw};
+            m.placeObject2(outer);
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case TallZigzag: {
+            ShapeBuilder b;
+            b.moveTo(0, 0, 0, b.addFill(solid(255, 0, 0)), 0);
+            for (int k = 0; k < 2000; ++k) b.lineTo((k * 7) % (kW * kTw), k % 2 ? kH * kTw : 0);
+            return oneShape(b, {});
+        }
+        case FlatStairs: {
+            ShapeBuilder b;
+            b.moveTo(0, 0, 0, b.addFill(solid(255, 0, 0)), 0);
+            for (int k = 0; k < kH; ++k) b.lineTo(kW * kTw, k * kTw + kTw / 2).lineTo(0, (k + 1) * kTw);
+            b.lineTo(0, 0);
+            return oneShape(b, {}, 10);
+        }
+        case CrowdedSmallBox: {
+            // 400 edges back and forth across a box 12 pixels square, each a little lower.
+            ShapeBuilder b;
+            b.moveTo(140 * kTw, 40 * kTw, 0, b.addFill(solid(255, 0, 0)), 0);
+            for (int k = 0; k < 400; ++k) b.lineTo((k % 2 ? 152 : 140) * kTw, 40 * kTw + k * 12 * kTw / 400);
+            b.lineTo(140 * kTw, 40 * kTw);
+            return oneShape(b, {}, 50);
+        }
+        case ClipOfRings: {
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            ShapeBuilder rings;
+            const int f = rings.addFill(solid(0, 0, 0));
+            for (int k = 0; k < 300; ++k) {
+                const double cx = 20 + (k * 37) % 260, cy = 20 + (k * 53) % 60, r = 15 + k % 10;
+                for (const double radius : {r, r - 4}) {
+                    for (int i = 0; i <= 16; ++i) {
+                        const double a = 2 * M_PI * i / 16 * (radius == r ? 1 : -1);
+                        const int x = int((cx + radius * std::cos(a)) * kTw), y = int((cy + radius * std::sin(a)) * kTw);
+                        if (i == 0) rings.moveTo(x, y, 0, f, 0);
+                        else rings.lineTo(x, y);
+                    }
+                }
+            }
+            m.defineShape(1, rings, 3);
+            m.defineShape(2, rectShape(0, 0, kW, kH, solid(0, 0, 255)), 3);
+            Place clip = placeAt(1, 1);
+            clip.clipDepth = 2;
+            m.placeObject2(clip);
+            m.placeObject2(placeAt(2, 2));
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case WideLine: {
+            std::vector<std::pair<double, double>> pts;
+            for (int k = 0; k <= 2000; ++k) {
+                const double a = k * 0.15, r = 10 + k * 0.05;
+                pts.push_back({150 + r * std::cos(a), 50 + r * std::sin(a) * 0.3});
+            }
+            return oneShape(polyline(pts, 100), {});
+        }
+        case SkewedBitmap: {
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            std::vector<uint32_t> px(64 * 64);
+            for (size_t i = 0; i < px.size(); ++i) px[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+            m.defineBitsLossless(100, 64, 64, px);
+            swf::Fill fill;
+            fill.kind = swf::FillKind::Bitmap;
+            fill.bitmapId = 100;
+            fill.repeat = false;
+            fill.matrix = swf::Matrix::scale(kTw / 64.0, kTw / 64.0);
+            ShapeBuilder b;
+            b.rect(-kTw, -kTw, 2 * kTw, 2 * kTw, b.addFill(fill));
+            m.defineShape(1, b, 3);
+            Place p = placeAt(1, 1);
+            p.matrix = kSkew;
+            m.placeObject2(p);
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case kGuards:
+            break;
+    }
+    return {};
+}
+
+// An ordinary busy frame: sixteen wedges in two fills under six rings of lines 7 pixels wide.
+std::vector<uint8_t> ordinaryFrame() {
+    SwfWriter m(kW, kH, 12);
+    m.setBackgroundColor({0, 0, 0});
+    ShapeBuilder s;
+    const int a = s.addFill(solid(255, 200, 0)), b = s.addFill(solid(0, 90, 255));
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = 2 * M_PI * i / 16, a1 = 2 * M_PI * (i + 1) / 16;
+        s.moveTo(150 * kTw, 50 * kTw, 0, i % 2 ? b : a, 0)
+            .lineTo(int((150 + 170 * std::cos(a0)) * kTw), int((50 + 170 * std::sin(a0)) * kTw))
+            .lineTo(int((150 + 170 * std::cos(a1)) * kTw), int((50 + 170 * std::sin(a1)) * kTw))
+            .lineTo(150 * kTw, 50 * kTw);
+    }
+    for (int r = 0; r < 6; ++r) {
+        swf::Line l;
+        l.width = 7 * kTw;
+        l.color = {uint8_t(40 * r), 255, 0, 255};
+        const int line = s.addLine(l);
+        const double radius = 12 + 25 * r;
+        for (int i = 0; i <= 8; ++i) {
+            const double t = 2 * M_PI * i / 8, mid = 2 * M_PI * (i - 0.5) / 8, reach = radius / std::cos(M_PI / 8);
+            const int x = int((150 + radius * std::cos(t)) * kTw), y = int((50 + radius * std::sin(t)) * kTw);
+            if (i == 0) s.moveTo(x, y, 0, 0, line);
+            else s.curveTo(int((150 + reach * std::cos(mid)) * kTw), int((50 + reach * std::sin(mid)) * kTw), x, y);
+        }
+    }
+    m.defineShape(1, s, 3);
+    m.placeObject2(placeAt(1, 1));
+    m.showFrame();
+    return m.finish(swfw::Compression::Zlib);
+}
+
+struct Drawn {
+    double seconds = 0, modelSeconds = 0;
+    bool cut = false;
+};
+
+Drawn drawFirstFrame(const std::vector<uint8_t>& bytes, QSize size) {
+    SwfLoadResult r = SwfMovie::load(bytes);
+    Drawn d;
+    if (!r.ok()) return d;
+    r.movie->gotoFrame(0);
+    SwfRenderer renderer;
+    std::vector<double> runs;
+    for (int k = 0; k < 3; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const QImage img = renderer.render(*r.movie, size);
+        benchmark::DoNotOptimize(img.pixel(1, 1));
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (runs.back() > 0.5) break;  // one run is enough for a frame that long
+    }
+    d.seconds = ledshow::bench::median(runs);
+    d.modelSeconds = renderer.lastFrameWork() * 1e-9;
+    d.cut = renderer.lastFrameCut();
+    return d;
+}
+
+// The same outlines drawn by Qt alone, as they are: each fill with a solid brush, each line with a
+// pen of its width, through the items' transforms; clip layers are left out.
+double qtAloneSeconds(const std::vector<uint8_t>& bytes, QSize size) {
+    SwfLoadResult r = SwfMovie::load(bytes);
+    if (!r.ok()) return 0;
+    r.movie->gotoFrame(0);
+    const std::vector<swf::DrawItem> items = r.movie->drawList();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto t0 = std::chrono::steady_clock::now();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QTransform world = SwfRenderer::stageTransform(*r.movie, size, 100);
+    for (const swf::DrawItem& item : items) {
+        if (item.kind != swf::DrawItem::Shape || !item.geometry) continue;
+        const swf::Geometry& g = *item.geometry;
+        p.setTransform(swf::qtMatrix(item.matrix) * world);
+        for (const auto& f : g.filled) {
+            QPainterPath path = swf::toPath(g.path(f));
+            path.setFillRule(g.windingRule ? Qt::WindingFill : Qt::OddEvenFill);
+            p.fillPath(path, QColor(255, 0, 0));
+        }
+        for (const auto& s : g.stroked) {
+            QPen pen(QColor(0, 0, 255), g.lines[s.line].width);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::RoundJoin);
+            p.strokePath(swf::toPath(g.path(s)), pen);
+        }
+    }
+    p.end();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Qt alone takes many seconds over some guards' frames: those are left to the `qt_alone` argument.
+void BM_Guard(benchmark::State& state) {
+    const auto guard = static_cast<Guard>(state.range(0));
+    const QSize size = state.range(1) ? QSize(1152, 384) : QSize(768, 256);
+    const std::vector<uint8_t> bytes = guardMovie(guard);
+    state.SetLabel(kGuardNames[guard]);
+    const Drawn ordinary = drawFirstFrame(ordinaryFrame(), size);
+    Drawn d;
+    for (auto _ : state) {
+        d = drawFirstFrame(bytes, size);
+        state.SetIterationTime(d.seconds);
+    }
+    state.counters["model_ms"] = d.modelSeconds * 1000;
+    state.counters["cut"] = d.cut;
+    state.counters["ratio_vs_ordinary"] = d.seconds / ordinary.seconds;
+    if (state.range(2)) {
+        const double alone = qtAloneSeconds(bytes, size);
+        state.counters["qt_alone_ms"] = alone * 1000;
+        state.counters["qt_alone_vs_drawn"] = alone / d.seconds;
+    }
+}
+
+void guardArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"guard", "large", "qt_alone"});
+    // What Qt alone takes is measured at 768 x 256, once for each kind of skew.
+    const std::set<int> slowForQt = {SkewedNegative, SkewedLarger, SkewedWithLines, ClipOfRings};
+    for (int large = 0; large < 2; ++large)
+        for (int g = 0; g < kGuards; ++g) b->Args({g, large, large == 0 && !slowForQt.count(g)});
+}
+BENCHMARK(BM_Guard)->Apply(guardArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // it shows; the reader and the renderer must stay within their budgets and still draw right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/SwfMovie.h"
@@ -291,6 +293,130 @@ TEST(SwfBudget, FrameHoldsAtMostItsOutlineSegments) {
         EXPECT_EQ(cut, c.cut) << c.what;
         EXPECT_LE(h.segments, swf::kMaxFrameSegments) << c.what;
         EXPECT_EQ(m->keptBytes(), h.bytes) << c.what << ": outlines built and left out";
+    }
+}
+
+// An outline of 3,000 smooth curves, a circle of radius 400 pixels, with a border two pixels
+// wide, zoomed about the circle's top point (put at the stage's centre) or about its centre, under a
+// green marker 20 pixels square at the stage's centre.
+Bytes zoomedCircle(double zoom, bool aboutTop) {
+    SwfWriter w(300, 100, 12);
+    w.setBackgroundColor({255, 255, 255});
+    ShapeBuilder s;
+    swf::Line border;
+    border.width = 2 * kTw;
+    border.color = {0, 0, 0, 255};
+    const int fill = s.addFill(solid(255, 0, 0)), line = s.addLine(border);
+    constexpr int n = 3000;
+    constexpr double radius = 400 * kTw;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * M_PI * i / n, mid = 2 * M_PI * (i - 0.5) / n, reach = radius / std::cos(M_PI / n);
+        const int x = int(std::lround(radius * std::sin(a))), y = int(std::lround(-radius * std::cos(a)));
+        if (i == 0) s.moveTo(x, y, 0, fill, line);
+        else s.curveTo(int(std::lround(reach * std::sin(mid))), int(std::lround(-reach * std::cos(mid))), x, y);
+    }
+    w.defineShape(1, s, 3);
+    w.defineShape(2, rectShape(140, 40, 20, 20, solid(0, 255, 0)), 3);
+    Place p = placeAt(1, 1);
+    p.matrix = swf::Matrix{zoom, 0, 0, zoom, 150 * kTw, 50 * kTw + (aboutTop ? zoom * radius : 0)};
+    w.placeObject2(p);
+    w.placeObject2(placeAt(2, 2));
+    w.showFrame();
+    return w.finish();
+}
+
+// A camera zooming in on an outline's edge or its middle shows an ordinary frame: drawn whole, the
+// border where it runs, the marker above it.
+TEST(SwfBudget, AnOutlineZoomedFarInIsDrawnWhole) {
+    test::qtApp();
+    constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlack = 0, kGreen = 0x00FF00;
+    for (const QSize size : {QSize(300, 100), QSize(768, 256)})
+        for (const double zoom : {32.0, 64.0})
+            for (const bool aboutTop : {true, false}) {
+                SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", zoom " << zoom
+                                                << (aboutTop ? " on the edge" : " on the middle"));
+                auto m = open(zoomedCircle(zoom, aboutTop));
+                ASSERT_TRUE(m);
+                SwfRenderer r;
+                m->gotoFrame(0);
+                const Picture pic = SwfRenderer::toPicture(r.render(*m, size));
+                EXPECT_FALSE(r.lastFrameCut());
+                const double px = size.width() / 300.0;  // pixels a stage pixel
+                const int cx = size.width() / 2, cy = size.height() / 2;
+                EXPECT_EQ(pic.at(cx, cy), kGreen);
+                // Where each pixel lies from the circle's edge, in stage pixels after the zoom.
+                const double radius = 400 * zoom, centreY = aboutTop ? 50 + radius : 50, half = zoom;
+                for (int y = 0; y < size.height(); y += size.height() / 10)
+                    for (int x = 0; x < size.width(); x += size.width() / 30) {
+                        if (std::abs(x - cx) < 12 * px && std::abs(y - cy) < 12 * px) continue;  // the marker
+                        const double off = std::hypot((x + 0.5) / px - 150, (y + 0.5) / px - centreY) - radius;
+                        if (std::abs(std::abs(off) - half) < 2) continue;  // the border's soft edge
+                        const uint32_t expected = std::abs(off) < half ? kBlack : off < 0 ? kRed : kWhite;
+                        ASSERT_EQ(pic.at(x, y), expected) << "at " << x << ", " << y;
+                    }
+            }
+}
+
+// A thin triangle placed with a skew thousands of pictures wide covers the whole picture; with a
+// line of a pixel, stretched as far, the line covers it. Either frame is drawn whole and charged
+// what it shows, a small part of what a frame may take.
+TEST(SwfBudget, AShapeSkewedFarPastThePictureCostsWhatItShows) {
+    test::qtApp();
+    for (const bool lined : {false, true}) {
+        SwfWriter w(300, 100, 12);
+        w.setBackgroundColor({255, 255, 255});
+        ShapeBuilder s;
+        swf::Line l;
+        l.width = kTw;
+        l.color = {0, 0, 0, 255};
+        const int fill = s.addFill(solid(255, 0, 0)), line = lined ? s.addLine(l) : 0;
+        s.moveTo(-10, -10, 0, fill, line).lineTo(10, -10).lineTo(0, 10).lineTo(-10, -10);
+        w.defineShape(1, s, 3);
+        Place p = placeAt(1, 1);
+        p.matrix = swf::Matrix{0.983841, 7307.86, -3589.65, 0.951416, 150 * kTw, 50 * kTw};
+        w.placeObject2(p);
+        w.showFrame();
+        auto m = open(w.finish());
+        ASSERT_TRUE(m);
+        for (const QSize size : {QSize(300, 100), QSize(768, 256), QSize(1152, 384)}) {
+            SwfRenderer r;
+            m->gotoFrame(0);
+            const Picture pic = SwfRenderer::toPicture(r.render(*m, size));
+            EXPECT_FALSE(r.lastFrameCut()) << size.width();
+            const uint32_t colour = lined ? 0 : 0x0000FF;
+            EXPECT_TRUE(std::all_of(pic.pixels.begin(), pic.pixels.end(), [&](uint32_t c) { return (c & 0xFFFFFF) == colour; }))
+                << "line " << lined << ", " << size.width();
+            const uint64_t budget = std::max(SwfRenderer::kLeastWork, SwfRenderer::kWorkPerPixel * uint64_t(size.width()) * size.height());
+            EXPECT_LT(r.lastFrameWork(), budget / 20) << "line " << lined << ", " << size.width();
+        }
+    }
+}
+
+// A frame that nests sprites deeper than a frame may is drawn as far as it may go and says it is
+// incomplete; one level less is whole.
+TEST(SwfBudget, AFrameNestedTooDeepIsToldIncomplete) {
+    test::qtApp();
+    for (const int levels : {swf::kMaxNesting - 1, swf::kMaxNesting}) {
+        SwfWriter w(64, 32, 12);
+        w.setBackgroundColor({255, 255, 255});
+        w.defineShape(1, rectShape(0, 0, 64, 32, solid(255, 0, 0)), 3);
+        uint16_t inner = 1;
+        for (int k = 0; k < levels; ++k) {
+            swfw::TimelineWriter t;
+            t.placeObject2(placeAt(1, inner));
+            t.showFrame();
+            w.defineSprite(static_cast<uint16_t>(10 + k), t);
+            inner = static_cast<uint16_t>(10 + k);
+        }
+        w.placeObject2(placeAt(1, inner));
+        w.showFrame();
+        auto m = open(w.finish());
+        ASSERT_TRUE(m);
+        SwfRenderer r;
+        const Picture pic = renderAt(*m, 0, r);
+        const bool tooDeep = levels >= swf::kMaxNesting;
+        EXPECT_EQ(r.lastFrameCut(), tooDeep) << levels;
+        EXPECT_EQ(pic.at(10, 10), tooDeep ? 0xFFFFFFu : 0x0000FFu) << levels;
     }
 }
 

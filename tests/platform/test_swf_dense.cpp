@@ -1,10 +1,16 @@
 // Outlines whose edges crowd the rows of the picture, drawn through our own coverage: fills under
 // both fill rules, wide and hairline lines, and clip layers, checked at pixels the format fixes;
-// and the work a frame may ask for.
+// lines that crowd the rows, checked against Qt's own stroke of them; which rasteriser an outline
+// goes to; and the work a frame may ask for.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <cmath>
+
 #include "platform/SwfMovie.h"
+#include "platform/qt/SwfCoverage.h"
 #include "platform/qt/SwfRenderer.h"
+#include "platform/qt/SwfStyles.h"
 #include "support/QtApp.h"
 #include "support/SwfFixtures.h"
 
@@ -161,6 +167,140 @@ TEST(SwfDense, RecolouredBitmapsCostTheirPixels) {
         EXPECT_EQ(r.lastFrameCut(), cut) << n;
         EXPECT_EQ(pic.at(0, 0), 0x80u) << n;  // the first is drawn, half as red
     }
+}
+
+// One line of `width` twips through `points` (twips), as the only shape of a 300 x 100 movie on
+// white, and the same line stroked by Qt itself into a picture of `size`.
+struct LineMovie {
+    Bytes movie;
+    swf::Line line;
+    swf::Path run;
+};
+
+LineMovie lineMovie(const std::vector<QPoint>& points, double width) {
+    LineMovie m;
+    m.line.width = width;
+    m.line.color = {0, 0, 255, 255};
+    ShapeBuilder s;
+    const int line = s.addLine(m.line);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0) s.moveTo(points[i].x(), points[i].y(), 0, 0, line);
+        else s.lineTo(points[i].x(), points[i].y());
+        m.run.push_back({i == 0 ? swf::Segment::Move : swf::Segment::LineTo, float(points[i].x()), float(points[i].y()), 0, 0});
+    }
+    SwfWriter w(300, 100, 12);
+    w.setBackgroundColor({255, 255, 255});
+    w.defineShape(1, s, 3);
+    w.placeObject2(placeAt(1, 1));
+    w.showFrame();
+    m.movie = w.finish();
+    return m;
+}
+
+QImage qtStroke(const LineMovie& m, const QTransform& t, QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setTransform(t);
+    QPen pen(QColor(0, 0, 255), m.line.width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.strokePath(swf::toPath(m.run), pen);
+    return img;
+}
+
+// A line whose outline crowds the picture's rows shows where Qt itself would stroke it, drawn by
+// whichever rasteriser: the same pixels, at most a few levels apart where antialiasing differs.
+TEST(SwfDense, CrowdedLinesAreDrawnWhereQtWouldStrokeThem) {
+    test::qtApp();
+    // A spiral of 20 turns out to the stage's edge, two pixels wide.
+    std::vector<QPoint> spiral;
+    for (int i = 0; i <= 20 * 64; ++i) {
+        const double a = 2 * M_PI * i / 64, r = 48.0 * kTw * i / (20 * 64);
+        spiral.push_back({int(150 * kTw + r * std::cos(a)), int(50 * kTw + r * std::sin(a))});
+    }
+    // A scribble of 20,000 points across the stage.
+    std::vector<QPoint> scribble;
+    uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        scribble.push_back({int(seed >> 8) % (300 * kTw), int(seed >> 4) % (100 * kTw)});
+    }
+    // A zigzag 60 pixels high of 240 points, a pixel apart.
+    std::vector<QPoint> zigzag;
+    for (int i = 0; i < 240; ++i) zigzag.push_back({(30 + i) * kTw, (i % 2 ? 80 : 20) * kTw});
+    // Whichever rasteriser draws a spiral; the scribble and the zigzag crowd the rows so that ours
+    // must.
+    const struct {
+        const char* what;
+        std::vector<QPoint> points;
+        QSize size;
+        bool ours;
+    } cases[] = {
+        {"spiral, 300 x 100", spiral, {300, 100}, false},
+        {"spiral, 768 x 256", spiral, {768, 256}, false},
+        {"spiral, 1152 x 384", spiral, {1152, 384}, false},
+        {"scribble", scribble, {300, 100}, true},
+        {"zigzag", zigzag, {768, 256}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LineMovie m = lineMovie(c.points, 2 * kTw);
+        SwfLoadResult loaded = SwfMovie::load(m.movie);
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        const QTransform t = SwfRenderer::stageTransform(*loaded.movie, c.size, 100);
+        const swf::Reach r = swf::strokeReach(m.line, m.run, t, t.m11() * m.line.width / 2, c.size);
+        if (c.ours) ASSERT_FALSE(swf::qtDraws(r, c.size)) << "the line goes to Qt: the case tests nothing of ours";
+        SwfRenderer renderer;
+        loaded.movie->gotoFrame(0);
+        const QImage ours = renderer.render(*loaded.movie, c.size), qt = qtStroke(m, t, c.size);
+        ASSERT_FALSE(renderer.lastFrameCut());
+        int far = 0;
+        double oursInk = 0, qtInk = 0;
+        for (int y = 0; y < c.size.height(); ++y)
+            for (int x = 0; x < c.size.width(); ++x) {
+                const int a = 255 - qRed(ours.pixel(x, y)), b = 255 - qRed(qt.pixel(x, y));
+                oursInk += a, qtInk += b;
+                far += std::abs(a - b) > 64;
+            }
+        EXPECT_GT(qtInk, 0);
+        EXPECT_NEAR(oursInk, qtInk, 0.02 * qtInk);
+        EXPECT_LE(far, c.size.width() * c.size.height() / 1000) << "pixels far from Qt's";
+    }
+}
+
+// Which rasteriser draws an outline: Qt, whose antialiasing the program has always shown, for an
+// ordinary outline; our own coverage for one that Qt would walk far longer than it shows.
+TEST(SwfDense, EachOutlineGoesToTheRasteriserThatDrawsItQuickly) {
+    const QSize size(768, 256);
+    const QTransform fit = QTransform::fromScale(768.0 / (300 * kTw), 768.0 / (300 * kTw));
+    const auto path = [](const std::vector<QPointF>& points) {
+        swf::Path p;
+        for (size_t i = 0; i < points.size(); ++i)
+            p.push_back({i ? swf::Segment::LineTo : swf::Segment::Move, float(points[i].x()), float(points[i].y()), 0, 0});
+        return p;
+    };
+    std::vector<QPointF> circle, stairs, zigzag;
+    for (int i = 0; i <= 64; ++i) circle.push_back({3000 + 1000 * std::cos(i * M_PI / 32), 1000 + 800 * std::sin(i * M_PI / 32)});
+    // Each step runs the picture's width within a row.
+    for (int k = 0; k < 100; ++k) stairs.push_back({k % 2 ? 6000.0 : 0.0, k * 20.0 + 10 * (k % 2)});
+    for (int k = 0; k < 2000; ++k) zigzag.push_back({k * 7 % 6000 + 0.0, k % 2 ? 2000.0 : 0.0});
+    const std::vector<QPointF> triangle{{0, 0}, {20, 2000}, {40, 0}, {0, 0}};
+    const struct {
+        const char* what;
+        swf::Path outline;
+        QTransform t;
+        bool byQt;
+    } cases[] = {
+        {"an ellipse", path(circle), fit, true},
+        {"stairs a picture wide, a row a step", path(stairs), fit, false},
+        {"a zigzag crowding every row", path(zigzag), fit, false},
+        {"a thin triangle skewed thousands of pictures wide",
+         path(triangle), QTransform(0.983841, 7307.86, -3589.65, 0.951416, 5000, 1500) * fit, false},
+        {"the same triangle unskewed", path(triangle), QTransform::fromTranslate(3000, 500) * fit, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(swf::qtDraws(swf::reach(c.outline, c.t, size), size), c.byQt) << c.what;
 }
 
 }  // namespace

@@ -18,14 +18,23 @@ using namespace swf;
 
 namespace {
 
-// Setting up the drawing of one outline, however small, costs about as much as this many rows, and
-// stroking each point of a line as much again.
-constexpr double kOutlineWork = 64, kStrokePointWork = 64;
+// Stroking a line, by Qt or by us, works out its outline round every point of its run; a colour
+// transform goes over every pixel of a bitmap, however small it is drawn; and a bitmap seen
+// through a transform is sampled for every pixel it covers: in nanoseconds.
+constexpr double kStrokePointWork = 2500, kRecolourWork = 12, kSampleWork = 6;
 
-// The work of drawing an outline of `segments` segments that reaches `r`: its edges, walked by our
-// own coverage where they crowd the picture's rows (`dense`) or else by Qt, and its box filled.
-double outlineWork(const Reach& r, size_t segments, bool dense) {
-    return kOutlineWork + (dense ? r.edges() : r.edgesByQt()) + r.pixels + static_cast<double>(segments);
+// The largest stretch of `t`: how far a unit step goes at most.
+double stretch(const QTransform& t) {
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4 * det * det))) / 2);
+}
+
+// The rectangle of a picture `size` in its own pixels, as an outline.
+QPainterPath rectPath(QSize size) {
+    QPainterPath r;
+    r.addRect(QRectF(0, 0, size.width(), size.height()));
+    return r;
 }
 
 // The picture with a colour transform applied to every pixel (premultiplied in and out).
@@ -132,17 +141,34 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
     p.setPen(Qt::NoPen);
     for (size_t i = from; i < to && !cut_; ++i) {
         const Fill& f = g.fills[g.filled[i].fill];
-        const std::span<const Segment> segments = g.path(g.filled[i]);
-        const Reach r = reach(segments, p.transform(), size_);
-        const bool dense = tooDenseForQt(r.rows, size_.height());
-        // A colour transform goes over every pixel of a bitmap, however small it is drawn.
-        double recoloured = 0;
-        if (!item.overrideColor && f.kind == FillKind::Bitmap && !item.cx.identity())
-            if (const BitmapPtr b = movie.bitmap(f.bitmapId)) recoloured = double(b->width) * b->height;
-        if (!spend(outlineWork(r, segments.size(), dense) + recoloured)) return;
-        if (dense) {
-            paintThrough(p, fillCoverage(*mask_, g, g.filled[i], p.transform()),
-                         [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
+        const Reach r = reach(g.path(g.filled[i]), p.transform(), size_);
+        bool byQt = qtDraws(r, size_);
+        double work = 0;
+        // A bitmap that does not repeat is laid down as a picture cut to the fill: Qt walks the
+        // picture's rectangle as another outline.
+        std::optional<std::pair<QSize, QTransform>> picture;
+        if (!item.overrideColor && f.kind == FillKind::Bitmap) {
+            if (const BitmapPtr b = movie.bitmap(f.bitmapId)) {
+                work += kSampleWork * r.pixels;
+                if (!item.cx.identity()) work += kRecolourWork * double(b->width) * b->height;
+                if (!f.repeat) picture.emplace(QSize(b->width, b->height), qtMatrix(f.matrix) * p.transform());
+            }
+        }
+        std::optional<Reach> pictureReach;
+        if (picture) {
+            pictureReach = reach(rectPath(picture->first), picture->second, size_);
+            byQt = byQt && qtDraws(*pictureReach, size_);
+        }
+        work += byQt ? r.qt() : r.ours();
+        if (pictureReach) work += byQt ? pictureReach->qt() : pictureReach->ours();
+        if (!spend(work)) return;
+        if (!byQt) {
+            CoverageMask::Result cover = fillCoverage(*mask_, g, g.filled[i], p.transform());
+            if (picture && !cover.empty()) {
+                addPath(*mask_, rectPath(picture->first), picture->second);
+                intersect(cover, mask_->finish(CoverageMask::Rule::NonZero));
+            }
+            paintThrough(p, cover, [&](QPainter& layer) { paintFillStyle(layer, movie, item, f, nullptr); });
             continue;
         }
         const QPainterPath path = outlines(item.geometry).filled[i];
@@ -164,7 +190,7 @@ void SwfRenderer::paintFillStyle(QPainter& p, SwfMovie& movie, const DrawItem& i
         QImage img = bitmapImage(bmp);
         if (!item.cx.identity()) img = transformed(img, item.cx);
         p.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
-        if (!f.repeat) {
+        if (!f.repeat && path) {
             p.save();
             if (path) p.setClipPath(*path, Qt::IntersectClip);
             p.setTransform(qtMatrix(f.matrix) * p.transform());
@@ -228,16 +254,21 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
         if (opaque(s->above)) cost += length(s->above);
     if (cost > seamBudget_) return;
     seamBudget_ -= cost;
-    // Qt walks the outlines of the fills the band joins once more to clip it; the band is left out
-    // when the frame's work cannot pay for that, as the fills themselves are drawn.
-    const auto clipWork = [&](int filled) {
-        const std::span<const Segment> path = g.path(g.filled[filled]);
-        return outlineWork(reach(path, p.transform(), size_), path.size(), false);
-    };
-    double work = clipWork(below);
-    for (auto s = seam; s != seams.pairs.end() && s->below == below; ++s)
-        if (opaque(s->above)) work += clipWork(s->above);
-    if (!afford(work)) return;
+    // Qt walks the outlines of the fills the band joins once more, as one, to clip it, and strokes
+    // the seams two pixels wide; the band is left out when Qt would take long over that or the
+    // frame's work cannot pay for it, as the fills themselves are drawn.
+    Path joined(g.path(g.filled[below]).begin(), g.path(g.filled[below]).end()), along;
+    for (auto s = seam; s != seams.pairs.end() && s->below == below; ++s) {
+        if (!opaque(s->above)) continue;
+        joined.insert(joined.end(), g.path(g.filled[s->above]).begin(), g.path(g.filled[s->above]).end());
+        along.insert(along.end(), seams.path(*s).begin(), seams.path(*s).end());
+    }
+    Line band;
+    band.startCap = band.endCap = Cap::None;
+    const Reach clip = reach(joined, p.transform(), size_), stroke = strokeReach(band, along, p.transform(), 1, size_);
+    if (!qtDraws(clip, size_) || !qtDraws(stroke, size_) ||
+        !afford(clip.qt() + stroke.qt() + kStrokePointWork * double(along.size())))
+        return;
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != seams.pairs.end() && seam->below == below; ++seam) {
         if (!opaque(seam->above)) continue;
@@ -275,14 +306,14 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
             pen.setWidthF(l.width);
         }
         const std::span<const Segment> run = g.path(g.stroked[i]);
-        const Reach r = reach(run, p.transform(), size_);
-        // Its outline runs along each side of the run.
-        const bool dense = tooDenseForQt(2 * r.rows, size_.height());
-        const Reach outline = strokeReach(r, l, run, hairline ? 1 : l.width * scale, size_);
-        if (!spend(outlineWork(outline, run.size(), dense) + kStrokePointWork * double(run.size()))) return;
-        if (dense) {
-            lineOutlinePieces(l, run, p.transform(), hairline ? 1 : 0, [&](const QPainterPath& outline) {
-                addPath(*mask_, outline, hairline ? QTransform() : p.transform());
+        const Reach r = strokeReach(l, run, p.transform(), hairline ? 0.5 : l.width * stretch(p.transform()) / 2, size_);
+        // Qt draws a hairline a pixel at a time along the part of it that lies in the picture.
+        const bool byQt = hairline || qtDraws(r, size_);
+        const double work = kStrokePointWork * double(run.size()) + (hairline ? r.hairline() : byQt ? r.qt() : r.ours());
+        if (!spend(work)) return;
+        if (!byQt) {
+            lineOutlinePieces(l, run, [&](const QPainterPath& outline) {
+                addPath(*mask_, outline, p.transform());
             });
             paintThrough(p, mask_->finish(CoverageMask::Rule::NonZero), [&](QPainter& layer) { fillAll(layer, pen.brush()); });
             continue;
@@ -340,7 +371,7 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     if (size_ != size || !mask_) mask_ = std::make_unique<CoverageMask>(size.width(), size.height());
     size_ = size;
     const uint64_t pixels = static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
-    workLeft_ = std::max(kLeastWork, kWorkPerPixel * pixels);
+    workLeft_ = workGiven_ = std::max(kLeastWork, kWorkPerPixel * pixels);
     cut_ = false;
     const std::vector<DrawItem> items = movie.drawList(&listCut_);
     QPainter base(&image);
@@ -373,15 +404,22 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
 
 void SwfRenderer::paintImage(QPainter& p, const DrawItem& item, const QTransform& world) {
     const QTransform t = qtMatrix(item.matrix) * world;
-    const QRectF box =
-        t.mapRect(QRectF(0, 0, item.image->width, item.image->height)) & QRectF(QPointF(0, 0), QSizeF(size_));
-    const double recoloured = item.cx.identity() ? 0 : double(item.image->width) * item.image->height;
-    if (!spend(std::max(0.0, box.width() * box.height()) + recoloured)) return;
+    const QSize size(item.image->width, item.image->height);
+    // Qt lays a picture down as its rectangle filled, walked like any outline.
+    const Reach r = reach(rectPath(size), t, size_);
+    const bool byQt = qtDraws(r, size_);
+    const double recoloured = item.cx.identity() ? 0 : kRecolourWork * double(size.width()) * size.height();
+    if (!spend((byQt ? r.qt() : r.ours()) + kSampleWork * r.pixels + recoloured)) return;
     QImage img = bitmapImage(item.image);
     if (!item.cx.identity()) img = transformed(img, item.cx);
     p.setRenderHint(QPainter::SmoothPixmapTransform, item.smooth);
     p.setTransform(t);
-    p.drawImage(QPointF(0, 0), img);
+    if (byQt) {
+        p.drawImage(QPointF(0, 0), img);
+        return;
+    }
+    addPath(*mask_, rectPath(size), t);
+    paintThrough(p, mask_->finish(CoverageMask::Rule::NonZero), [&](QPainter& layer) { fillAll(layer, QBrush(img)); });
 }
 
 // A clip layer shows what it clips only inside its outlines. Qt clips to one outline as it fills
@@ -392,18 +430,19 @@ SwfRenderer::OpenClip SwfRenderer::openClip(Canvas& canvas, const DrawItem& item
     QPainter& p = *canvas.painter;
     OpenClip open{canvas, nullptr};
     p.save();
-    double rows = 0, byQt = 0, byMask = 0;
+    double byQt = 0, byMask = 0;
     size_t count = 0;
+    bool qtWould = true;
     for (const auto& [g, m] : item.clip) {
         const QTransform t = qtMatrix(m) * canvas.world;
         for (const Geometry::Filled& f : g->filled) {
-            const std::span<const Segment> path = g->path(f);
-            const Reach r = reach(path, t, size_);
-            rows += r.rows, ++count;
-            byQt += outlineWork(r, path.size(), false), byMask += outlineWork(r, path.size(), true);
+            const Reach r = reach(g->path(f), t, size_);
+            ++count;
+            qtWould = qtWould && qtDraws(r, size_);
+            byQt += r.qt(), byMask += r.ours();
         }
     }
-    const bool ours = count != 1 || tooDenseForQt(rows, size_.height());
+    const bool ours = count != 1 || !qtWould;
     if (!spend(ours ? byMask : byQt)) {
         p.setClipRect(QRect(), Qt::IntersectClip);
         return open;

@@ -35,17 +35,18 @@ public:
     // What the outlines and the pictures kept between frames hold.
     size_t keptBytes() const { return outlineCache_.bytes() + imageCache_.bytes(); }
     // A frame may ask for more drawing than any picture needs: a shape of a million edges placed
-    // thousands of times over. Each frame gets as much work as crossing every pixel's row with
-    // this many edges and covering the picture this many times over, and a small picture as much as
-    // a picture of kLeastWork / kWorkPerPixel pixels, since a line's every point costs the same
-    // however small it is drawn; the outline that would pass that and everything after it are left
-    // out of the frame. A unit of work takes our own coverage a few nanoseconds, so no frame takes
-    // more than a few seconds.
-    static constexpr uint64_t kWorkPerPixel = 256;
-    static constexpr uint64_t kLeastWork = 16'000'000;
+    // thousands of times over. Each frame gets as much work, in nanoseconds of what drawing takes
+    // (`swf::Reach`), as a third of a second for a picture of 768 x 256, in proportion to its
+    // pixels, and a small picture as much as one of kLeastWork / kWorkPerPixel pixels, since a
+    // line's every point costs the same however small it is drawn; the outline that would pass that
+    // and everything after it are left out of the frame.
+    static constexpr uint64_t kWorkPerPixel = 1500;
+    static constexpr uint64_t kLeastWork = 150'000'000;
     // Whether the last frame rendered left something out for that reason, or because it held more
     // than a frame may (SwfMovie::drawList).
     bool lastFrameCut() const { return cut_ || listCut_; }
+    // The work the last frame rendered was charged, in the nanoseconds of `swf::Reach`.
+    uint64_t lastFrameWork() const { return workGiven_ - workLeft_; }
 
 private:
     // A geometry's filled or stroked outlines as Qt paths. Qt keeps some 3 KB in every path it has
@@ -115,7 +116,7 @@ private:
     size_t seamBudget_ = 0;  // segments the shape being painted may still walk for its seam bands
     QSize size_;             // of the picture being painted
     std::unique_ptr<CoverageMask> mask_;  // for outlines too dense for Qt, at the picture's size
-    uint64_t workLeft_ = 0;
+    uint64_t workLeft_ = 0, workGiven_ = 0;
     bool cut_ = false;      // the frame's work ran out
     bool listCut_ = false;  // the frame's items passed what a frame may hold
     // The picture uses the bitmap's pixels in place: the entry holds the bitmap alive.
