@@ -499,7 +499,10 @@ void TFVideo::applyClick() {
                 sincePump.start();
                 pumped = true;
             }
-            if (closeRequested_) break;
+            if (closeRequested_) {
+                capture.stop();
+                break;
+            }
         }
         if (capture.captured() > 0) {
             display(capture.picture());
@@ -507,7 +510,9 @@ void TFVideo::applyClick() {
             tbPlay_->setValue(static_cast<int>(std::min<int64_t>(source_->position() - 1, INT32_MAX)));
         }
         capture.finish();
-        if (!capture.refusal().empty()) prompts_.error(capture.refusal());
+        // Fewer frames than asked for are told, not only logged.
+        if (const std::string told = capture.outcome(); !told.empty())
+            prompts_.message(told, Buttons::Ok, closeRequested_ ? Icon::Information : Icon::Warning);
         setInputsEnabled(true);
         bApply_->setEnabled(false);  // until the dialog is shown again
     }
