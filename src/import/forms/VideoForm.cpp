@@ -26,6 +26,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/VideoReader.h"
 #include "platform/qt/BuddyLabel.h"
+#include "show/forms/FullShowRefusal.h"
 
 namespace ledshow {
 
@@ -309,6 +310,7 @@ void TFVideo::showEvent(QShowEvent* e) {
         videoViewSize(g.width, g.height, QSize(screen.width() - kControlsWidth, screen.height() - kControlsHeight)));
     tbrZoomY_->setFixedHeight(videoG_->height());
     closeRequested_ = false;
+    refused_ = false;
     bApply_->setEnabled(true);
     memoLog_->clear();
     QDialog::showEvent(e);
@@ -327,8 +329,12 @@ void TFVideo::closeEvent(QCloseEvent* e) {
 
 void TFVideo::reject() {
     if (deferClose()) return;
+    closeWith(Rejected);
+}
+
+void TFVideo::closeWith(int result) {
     playTimer_->stop();
-    QDialog::reject();
+    done(refused_ ? kRefusedAsFull : result);
 }
 
 bool TFVideo::deferClose() {
@@ -480,6 +486,13 @@ void TFVideo::applyClick() {
         prompts_.error("Open a video file first.");
         return;
     }
+    // A range that asks for frames is refused on a full show before any of it starts; the dialog
+    // stays open, as after any Apply.
+    if (range->from < range->to && refusedAsFull(state_.show, prompts_)) {
+        refused_ = true;
+        return;
+    }
+    refused_ = false;
     playTimer_->stop();
     {
         BusyGuard busy(capturing_);
@@ -521,8 +534,7 @@ void TFVideo::applyClick() {
 
 void TFVideo::closeClick() {
     if (deferClose()) return;
-    playTimer_->stop();
-    accept();
+    closeWith(Accepted);
 }
 
 }  // namespace ledshow
