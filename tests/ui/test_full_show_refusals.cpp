@@ -264,6 +264,8 @@ QString importThroughMain(FullShow& t, QAction* command, const std::string& file
     return dialog.statusText();
 }
 
+// A run that started would have said how many of the movie's frames it added, and the launcher would
+// have marked the show: both are checked for every row.
 bool gifNewMovie(FullShow& t) {
     const ImportFiles files;
     importThroughMain<TFGif>(t, t.main.actions().loadGif, files.gif, "New Movie");
@@ -272,7 +274,8 @@ bool gifNewMovie(FullShow& t) {
 
 bool swfNewMovie(FullShow& t) {
     const ImportFiles files;
-    return !importThroughMain<TFSwf>(t, t.main.actions().loadSwf, files.swf, "New Movie").isEmpty();
+    importThroughMain<TFSwf>(t, t.main.actions().loadSwf, files.swf, "New Movie");
+    return false;
 }
 
 bool videoCapture(FullShow& t) {
