@@ -114,6 +114,15 @@ bool lightEffectsAutoFade(FullShow& t) {
     return false;  // what the run leaves behind (a refreshed, modified show) is checked for every row
 }
 
+// Clicks `apply` and counts how often the current frame was loaded as a run's start meanwhile.
+int clickCountingFrameLoads(FullShow& t, QWidget* apply) {
+    int loads = 0;
+    t.main.loadFrameToCanvas = [&loads] { ++loads; };
+    QTest::mouseClick(apply, Qt::LeftButton);
+    t.main.loadFrameToCanvas = nullptr;
+    return loads;
+}
+
 bool equalizer(FullShow& t) {
     auto* tab = new AutoLightingTab(t.main, t.prompts, t.player, t.random);
     tab->useShowHooks(t.hooks);
@@ -121,8 +130,8 @@ bool equalizer(FullShow& t) {
     t.showTab(3);
     tab->equalizerList()->setCurrentRow(0);
     t.random.values.assign(1000, 7);  // the bars start from random draws
-    QTest::mouseClick(t.main.findChild<QPushButton*>("sButton2"), Qt::LeftButton);
-    return t.random.values.size() != 1000;
+    const int loads = clickCountingFrameLoads(t, t.main.findChild<QPushButton*>("sButton2"));
+    return loads > 0 || t.random.values.size() != 1000;
 }
 
 // Adds the item of `code` to the editor, its property dialog answered with OK.
@@ -210,10 +219,7 @@ bool autoLightingEffect(FullShow& t) {
     t.setUpSign();
     t.showTab(2);
     const int cursor = t.state.paletteCursor.position;
-    int loads = 0;  // the current frame loaded as the run's start
-    t.main.loadFrameToCanvas = [&loads] { ++loads; };
-    QTest::mouseClick(t.main.findChild<QPushButton*>("BAdd008"), Qt::LeftButton);
-    t.main.loadFrameToCanvas = nullptr;
+    const int loads = clickCountingFrameLoads(t, t.main.findChild<QPushButton*>("BAdd008"));
     return loads > 0 || t.state.paletteCursor.position != cursor;
 }
 
