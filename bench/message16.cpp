@@ -4,8 +4,10 @@
 // vs_target against the 5,000 frames a second Apply must reach.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
+#include "FramePace.h"
 #include "message/MessagePlayer16.h"
 #include "platform/Clock.h"
 
@@ -57,14 +59,15 @@ void BM_Apply16EveryEffect(benchmark::State& state) {
     const std::array<TColor, 3> colours{0x0000FF, 0x00FF00, 0x00FFFF};
     BenchHost host;
     MessagePlayer16 player(host, {kW, false, 0, &colours}, ledTables16());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         for (uint8_t c : codes) {
             block[item] = c;
             player.play(block, true);
         }
-    state.counters["frames_per_second"] = benchmark::Counter(double(host.frames), benchmark::Counter::kIsRate);
-    state.counters["vs_target"] = benchmark::Counter(double(host.frames) / kTargetFps, benchmark::Counter::kIsRate);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    bench::reportFramePace(state, double(host.frames), spent.count(), kTargetFps, "vs_target");
 }
-BENCHMARK(BM_Apply16EveryEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apply16EveryEffect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

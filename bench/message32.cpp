@@ -3,8 +3,10 @@
 // The counters compare with 1,000 frames a second, and with copying the same frames' bytes alone.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 
+#include "FramePace.h"
 #include "message/MessagePlayer32.h"
 #include "message/PlayerCapture16.h"
 #include "support/ScriptedClock.h"
@@ -63,6 +65,7 @@ void BM_ApplyEveryCode(benchmark::State& state) {
     player.setSign(kSign.width, kSign.height, 5);
     const std::vector<int> all = codes();
     size_t frames = 0;
+    std::chrono::duration<double> spent{};
     for (auto _ : state) {
         for (int code : all) {
             state.PauseTiming();
@@ -75,12 +78,13 @@ void BM_ApplyEveryCode(benchmark::State& state) {
             player.capture = true;
             player.stop = false;
             state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
             player.PlayMessageBlock32();
+            spent += std::chrono::steady_clock::now() - start;
             frames += cap.added();
         }
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["vs_1000fps"] = benchmark::Counter(static_cast<double>(frames) / kTargetFps, benchmark::Counter::kIsRate);
+    bench::reportFramePace(state, static_cast<double>(frames), spent.count(), kTargetFps, "vs_1000fps");
 }
 BENCHMARK(BM_ApplyEveryCode)->Unit(benchmark::kMillisecond)->UseRealTime();
 

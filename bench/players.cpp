@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 
+#include "FramePace.h"
 #include "state/SharedState.h"
 #include "output/FramePlayer.h"
 #include "output/forms/DemoAnimForm.h"
@@ -48,11 +50,9 @@ bool waitExposed(QWidget* w) {
     return false;
 }
 
-void report(benchmark::State& state) {
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
-    state.counters["vs_200fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / kTargetFps,
-                                                     benchmark::Counter::kIsRate);
+void report(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    bench::reportFramePace(state, static_cast<double>(state.iterations()), spent.count(), kTargetFps, "vs_200fps");
 }
 
 void BM_PreviewPlayerFrame(benchmark::State& state) {
@@ -60,14 +60,15 @@ void BM_PreviewPlayerFrame(benchmark::State& state) {
     DemoAnimForm player(*s);
     player.showPreviewPlayer();
     if (!waitExposed(&player)) state.SkipWithError("the player was never shown");
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         player.showNextFrame();
         player.repaint();
     }
-    report(state);
+    report(state, start);
     player.close();
 }
-BENCHMARK(BM_PreviewPlayerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPlayerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RunViewFrame(benchmark::State& state) {
     auto s = showState();
@@ -83,13 +84,14 @@ void BM_RunViewFrame(benchmark::State& state) {
     runView.show();
     if (!waitExposed(&runView)) state.SkipWithError("the run view was never shown");
     runView.run();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         runView.paintNextFrame();
         runView.repaint();
     }
-    report(state);
+    report(state, start);
     runView.close();
 }
-BENCHMARK(BM_RunViewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

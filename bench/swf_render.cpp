@@ -4,7 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
+
+#include "FramePace.h"
 
 #include "platform/qt/FlashView.h"
 #include "support/SwfFixtures.h"
@@ -30,15 +33,16 @@ void BM_SwfGotoRenderSnapshot(benchmark::State& state) {
     view.stop();
     int frame = 0;
     int64_t checksum = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         view.gotoFrame(frame);
         const Picture p = view.snapshot();
         checksum += p.at(384, 128);
         frame = (frame + 1) % kFrames;
     }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     benchmark::DoNotOptimize(checksum);
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["vs_200fps"] = benchmark::Counter(static_cast<double>(state.iterations()) / kTargetFps, benchmark::Counter::kIsRate);
+    bench::reportFramePace(state, static_cast<double>(state.iterations()), spent.count(), kTargetFps, "vs_200fps");
 }
 BENCHMARK(BM_SwfGotoRenderSnapshot)->Iterations(kFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -273,14 +273,19 @@ std::string FrameBatch::fullReason() const {
 
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target) {
     if (!o.cancelled && o.fullReason.empty()) return {};
-    if (o.cancelled) return "Stopped: " + framesDoneText(o.done, o.total, target) + "; they are kept.";
+    if (o.cancelled)
+        return "Stopped: " + framesDoneText(o.done, o.total, target) +
+               (o.done == 1 ? "; it is kept." : "; they are kept.");
     return partialFramesText(o.done, o.total, target, o.fullReason);
 }
 
 std::string incompleteFramesText(const ImportOutcome& o) {
     if (o.incomplete == 0) return {};
-    return std::to_string(o.incomplete) + " of the " + std::to_string(o.done) +
-           " frames were drawn incomplete: the movie is too complex to draw whole.";
+    const std::string why = " drawn incomplete: the movie is too complex to draw whole.";
+    if (o.done == 1) return "The frame was" + why;
+    if (o.incomplete == o.done) return "All " + std::to_string(o.done) + " frames were" + why;
+    return std::to_string(o.incomplete) + " of the " + std::to_string(o.done) + " frames " +
+           (o.incomplete == 1 ? "was" : "were") + why;
 }
 
 std::string importMessage(const ImportOutcome& o, ImportTarget target) {

@@ -101,7 +101,8 @@ struct ImportOutcome {
 // Where the frames went: added to the show, changed in place, or written into the preview.
 using ImportTarget = FrameTarget;
 std::string importOutcomeText(const ImportOutcome& o, ImportTarget target);
-// "N of the M frames were drawn incomplete: ...", M the frames done; empty when none was.
+// "N of the M frames were drawn incomplete: ...", M the frames done ("1 of the M frames was", "All M
+// frames were", and for a single frame "The frame was drawn incomplete: ..."); empty when none was.
 std::string incompleteFramesText(const ImportOutcome& o);
 // What the user is told after an import: the outcome text, then the frames drawn incomplete, a
 // line each; empty when every frame was done whole.

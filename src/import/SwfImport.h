@@ -27,7 +27,8 @@ public:
     // The picture shown, at the player's size (W*s x H*s).
     virtual Picture snapshot() = 0;
     // Whether the last snapshot's frame was drawn in part only, being too complex to draw whole.
-    virtual bool snapshotIncomplete() { return false; }
+    // Every source says: one that could not tell would have every frame called whole.
+    virtual bool snapshotIncomplete() = 0;
 };
 
 // The text when a mode needs a movie and none is loaded.

@@ -13,8 +13,11 @@ public:
     virtual bool playing() const = 0;
     // Plays a message block (its whole buffer). With capture off it shows the message on the
     // simulated sign and returns at once; with capture on every shown frame is appended to the
-    // show, and it returns when the capture has ended.
+    // show, and it returns when the capture has ended. A capture comes after refusesCapture().
     virtual void play(std::vector<uint8_t> block, bool capture) = 0;
+    // Asked before a capture: true, once the user has been told why, when the show cannot take one
+    // more frame; nothing is played then. A player that writes into no show refuses nothing.
+    virtual bool refusesCapture() { return false; }
     // Draws a preview block into the editor's preview strip, scrolled to show the caret. This is
     // the player's own preview state: it never touches a block that is playing.
     virtual void preview(std::vector<uint8_t> block, int caret) = 0;

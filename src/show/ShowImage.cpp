@@ -56,18 +56,30 @@ std::string previewLimitText(uint64_t frames) {
                                : "the preview would pass its 256 MB capacity.";
 }
 
-std::string framesDoneText(uint64_t done, std::optional<uint64_t> total, FrameTarget target) {
-    const std::string counts = std::to_string(done) + (total ? " of " + std::to_string(*total) : "") + " frames";
+namespace {
+
+std::string targetText(FrameTarget target) {
     switch (target) {
-        case FrameTarget::Appended: return counts + " were added";
-        case FrameTarget::Changed: return counts + " were changed";
+        case FrameTarget::Appended: return "added";
+        case FrameTarget::Changed: return "changed";
         case FrameTarget::Preview: break;
     }
-    return counts + " were written to the preview";
+    return "written to the preview";
+}
+
+}  // namespace
+
+std::string framesDoneText(uint64_t done, std::optional<uint64_t> total, FrameTarget target) {
+    // The verb goes with the frames done: "1 of 5 frames was added", "1 frame was added".
+    const bool one = done == 1;
+    const std::string of = total ? " of " + std::to_string(*total) + " frames" : one ? " frame" : " frames";
+    return std::to_string(done) + of + (one ? " was " : " were ") + targetText(target);
 }
 
 std::string partialFramesText(uint64_t done, std::optional<uint64_t> total, FrameTarget target,
                               const std::string& reason) {
+    // A run of one frame that kept none has no "only" to it.
+    if (done == 0 && total == 1) return "The frame was not " + targetText(target) + ": " + reason;
     return "Only " + framesDoneText(done, total, target) + ": " + reason;
 }
 

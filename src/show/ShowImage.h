@@ -61,10 +61,11 @@ std::string previewLimitText(uint64_t frames);
 // Where a run's frames went: added to the show, changed in place, or written into the preview.
 enum class FrameTarget { Appended, Changed, Preview };
 // "<done> of <total> frames were added" ("were changed", "were written to the preview"); a run that
-// cannot know its total says "<done> frames were added".
+// cannot know its total says "<done> frames were added". One frame done "was added", as "1 of 5
+// frames was added" or "1 frame was added".
 std::string framesDoneText(uint64_t done, std::optional<uint64_t> total, FrameTarget target);
 // Every run that kept only part of its frames says so in these words: "Only " framesDoneText ": "
-// and why.
+// and why; a run of one frame that kept none, "The frame was not added: " and why.
 std::string partialFramesText(uint64_t done, std::optional<uint64_t> total, FrameTarget target,
                               const std::string& reason);
 // After a run that stopped at the show's limit: partialFramesText with growthLimitText(frames), or

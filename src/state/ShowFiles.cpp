@@ -9,6 +9,11 @@ namespace {
 constexpr size_t kClearedOutputBytes = 10'000'001;
 }
 
+std::string showCaption(const SharedState& state) {
+    const std::string& name = state.projectFileName;
+    return name.empty() || name == kUntitled ? kProgramCaption : name;
+}
+
 void createNewShow(SharedState& state, const SignGeometry& g, CanvasBox box) {
     Show& show = state.show;
     state.projectFileName = kUntitled;

@@ -14,6 +14,12 @@ struct CanvasBox {
 };
 
 inline constexpr const char* kUntitled = "Untitled";
+// The main window's own caption, which it carries while the show has no file of its own.
+inline constexpr const char* kProgramCaption = "DOVRA SOFT V2.22";
+
+// What the main window's title says: the file of the open show, or the program's caption for a
+// show that has none yet (at start and after New).
+std::string showCaption(const SharedState& state);
 
 // Sign setup's OK: a new show of one black frame for the sign, speed 9, named "Untitled", the
 // palettes seeded, the colour controls set for the mode, the canvas zoom fitted to the box.

@@ -1,35 +1,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "import/GifFixtures.h"
 #include "import/SwfImport.h"
-#include "import/forms/FlashMovieFrames.h"
-#include "platform/qt/FlashView.h"
 #include "show/SignSetup.h"
-#include "support/QtApp.h"
 #include "support/ShowFixtures.h"
-#include "support/SwfFixtures.h"
 
 using namespace ledshow;
 
 namespace {
 
-// A movie of ready-made snapshots that remembers which frames were asked for.
+// A movie of ready-made snapshots that remembers which frames were asked for; the frames in `cut`
+// are drawn incomplete.
 struct PictureMovie : MovieFrames {
     std::vector<Picture> frames;
+    std::set<int> cut;
     std::vector<int> visited;
     int shown = 0;
+    int snapped = -1;  // the frame of the last snapshot
     int frameCount() override { return static_cast<int>(frames.size()); }
     void gotoFrame(int k) override {
         shown = k;
         visited.push_back(k);
     }
-    Picture snapshot() override { return frames.at(static_cast<size_t>(shown)); }
+    Picture snapshot() override {
+        snapped = shown;
+        return frames.at(static_cast<size_t>(shown));
+    }
+    bool snapshotIncomplete() override { return cut.contains(snapped); }
 };
 
 // A movie whose snapshot of frame `starvedAt` finds no memory.
@@ -346,59 +349,108 @@ TEST(SwfImport, ReadyEffectAppendsEveryFrameReducedOnly) {
     EXPECT_EQ(s.image.frameCount(), 5u);
 }
 
-// A frame the player draws in part only, being too complex to draw whole, is imported as drawn, and
-// the outcome says how many of the frames written were drawn so.
-TEST(SwfImport, FramesDrawnIncompleteAreTold) {
-    test::qtApp();
-    const SignGeometry g{64, 32, 5};
-    test::ScratchDir dir;
-    const std::vector<uint8_t> bytes = test::cutFrameMovie();
-    std::ofstream(dir / "cut.swf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string incomplete = "the movie is too complex to draw whole.";
+// A frame the player drew in part only, being too complex to draw whole, is imported as drawn; the
+// outcome counts the frames written from such a snapshot, a movie frame as often as it is written,
+// and the user is told how many of the frames done they were.
+TEST(SwfImport, FramesDrawnIncompleteAreCountedAndTold) {
+    const SignGeometry g{4, 2, 5};
+    const std::string why = " drawn incomplete: the movie is too complex to draw whole.";
     struct Case {
         const char* what;
-        size_t room;  // the show's bytes
+        int movieFrames;
+        std::set<int> cut;
+        // Runs the import on a show of six frames; `out` takes a preview.
+        std::function<ImportOutcome(PictureMovie&, Show&, ByteImage& out)> run;
         ImportTarget target;
-        std::function<ImportOutcome(MovieFrames&, Show&)> run;
+        uint32_t done, incomplete;
         std::string text;
+        size_t room = 1 << 20;  // the show's bytes
+    };
+    const auto newMovie = [&](PictureMovie& m, Show& s, ByteImage&) {
+        FrameBatch batch = FrameBatch::append(s);
+        return appendSwfFrames(m, batch, g, {.scale = 2});
+    };
+    const auto newMovieDemo = [&](PictureMovie& m, Show&, ByteImage& out) {
+        FrameBatch batch = FrameBatch::preview(out, g, 9);
+        return appendSwfFrames(m, batch, g, {.scale = 2});
+    };
+    const auto readyEffect = [](PictureMovie& m, Show& s, ByteImage&) { return importReadyEffect(m, s, 2); };
+    const auto compose = [&](SwfLoadType type, int first, int last, bool demo) {
+        return [=](PictureMovie& m, Show& s, ByteImage& out) {
+            if (!demo) return composeSwfIntoRange(m, s, type, first, last, {.scale = 2}, nullptr);
+            FrameBatch batch = FrameBatch::preview(out, g, 9);
+            return composeSwfIntoRange(m, s, type, first, last, {.scale = 2}, &batch);
+        };
     };
     const Case cases[] = {
-        {"New Movie", 1 << 22, ImportTarget::Appended,
-         [&](MovieFrames& m, Show& s) {
-             FrameBatch batch = FrameBatch::append(s);
-             return appendSwfFrames(m, batch, g, {.scale = 2});
-         },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
-        {"New Movie, room for one frame", ShowImage::recordOffset(4, g) + kInsertTail, ImportTarget::Appended,
-         [&](MovieFrames& m, Show& s) {
-             FrameBatch batch = FrameBatch::append(s);
-             return appendSwfFrames(m, batch, g, {.scale = 2});
-         },
-         "Only 1 of 2 frames were added: the show would pass its 256 MB capacity.\n"
-         "1 of the 1 frames were drawn incomplete: " + incomplete},
-        {"Foreground over frames 1 and 2", 1 << 22, ImportTarget::Changed,
-         [&](MovieFrames& m, Show& s) {
-             return composeSwfIntoRange(m, s, SwfLoadType::Foreground, 1, 1, {.scale = 2}, nullptr);
-         },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
-        {"ready effect", 1 << 22, ImportTarget::Appended,
-         [&](MovieFrames& m, Show& s) { return importReadyEffect(m, s, 2); },
-         "1 of the 2 frames were drawn incomplete: " + incomplete},
+        {"New Movie, one frame of five cut", 5, {2}, newMovie, ImportTarget::Appended, 5, 1,
+         "1 of the 5 frames was" + why},
+        {"New Movie, Demo", 5, {0, 4}, newMovieDemo, ImportTarget::Preview, 5, 2,
+         "2 of the 5 frames were" + why},
+        {"New Movie, a movie of one cut frame", 1, {0}, newMovie, ImportTarget::Appended, 1, 1,
+         "The frame was" + why},
+        {"New Movie, every frame cut", 3, {0, 1, 2}, newMovie, ImportTarget::Appended, 3, 3,
+         "All 3 frames were" + why},
+        {"New Movie, every frame whole", 3, {}, newMovie, ImportTarget::Appended, 3, 0, ""},
+        {"New Movie, room for one frame", 2, {0}, newMovie, ImportTarget::Appended, 1, 1,
+         "Only 1 of 2 frames was added: the show would pass its 256 MB capacity.\nThe frame was" + why,
+         ShowImage::recordOffset(7, g) + kInsertTail},
+        {"New Movie, the cut frame past the room", 2, {1}, newMovie, ImportTarget::Appended, 1, 0,
+         "Only 1 of 2 frames was added: the show would pass its 256 MB capacity.",
+         ShowImage::recordOffset(7, g) + kInsertTail},
+        // Foreground writes movie frames 0..2 over show frames 1..3.
+        {"Foreground", 3, {0, 2}, compose(SwfLoadType::Foreground, 1, 1, false), ImportTarget::Changed, 3, 2,
+         "2 of the 3 frames were" + why},
+        // Background and Mix cycle the movie: its cut frame 1 is written twice over frames 0..4.
+        {"Background", 2, {1}, compose(SwfLoadType::Background, 0, 4, false), ImportTarget::Changed, 5, 2,
+         "2 of the 5 frames were" + why},
+        {"Background, Demo", 2, {0}, compose(SwfLoadType::Background, 2, 2, true), ImportTarget::Preview,
+         1, 1, "The frame was" + why},
+        {"Mix", 3, {1}, compose(SwfLoadType::Mix, 1, 5, false), ImportTarget::Changed, 5, 2,
+         "2 of the 5 frames were" + why},
+        {"Mix, Demo", 2, {0}, compose(SwfLoadType::Mix, 1, 3, true), ImportTarget::Preview, 3, 2,
+         "2 of the 3 frames were" + why},
+        {"ready effect", 4, {3}, readyEffect, ImportTarget::Appended, 4, 1, "1 of the 4 frames was" + why},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Show s(c.room);
-        test::fillShow(s, g, 3);
-        FlashView view;
-        view.setFixedSize(g.width * 2, g.height * 2);
-        ASSERT_TRUE(view.load(dir / "cut.swf")) << view.message();
-        view.stop();
-        FlashMovieFrames movie(view);
-        const ImportOutcome o = c.run(movie, s);
+        test::fillShow(s, g, 6);
+        ByteImage out(1 << 20);
+        PictureMovie movie = numberedMovie(c.movieFrames, 8, 4);
+        movie.cut = c.cut;
+        const ImportOutcome o = c.run(movie, s, out);
+        EXPECT_EQ(o.done, c.done);
+        EXPECT_EQ(o.incomplete, c.incomplete);
         EXPECT_EQ(importMessage(o, c.target), c.text);
-        // What was drawn of the cut frame is there: the red square at the top left.
-        const uint32_t drawn = c.target == ImportTarget::Changed ? 1 : 3;
-        EXPECT_EQ(frameToBitmap(s.image, g, drawn).at(2, 2), makeColor(255, 0, 0));
+    }
+}
+
+// Stopped part-way, a batch tells what it kept first, then how much of that was drawn incomplete.
+TEST(SwfImport, AStoppedBatchTellsItsFramesDrawnIncomplete) {
+    const SignGeometry g{4, 2, 5};
+    const std::string why = " drawn incomplete: the movie is too complex to draw whole.";
+    struct Case {
+        int stopAfter;
+        std::set<int> cut;
+        std::string text;
+    };
+    const Case cases[] = {
+        {2, {1, 3}, "Stopped: 2 of 5 frames were added; they are kept.\n1 of the 2 frames was" + why},
+        {1, {0}, "Stopped: 1 of 5 frames was added; it is kept.\nThe frame was" + why},
+        {3, {}, "Stopped: 3 of 5 frames were added; they are kept."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show s(1 << 20);
+        test::fillShow(s, g, 1);
+        PictureMovie movie = numberedMovie(5, 8, 4);
+        movie.cut = c.cut;
+        int asked = 0;
+        FrameBatch batch = FrameBatch::append(s);
+        const ImportOutcome o =
+            appendSwfFrames(movie, batch, g, {.scale = 2}, {{}, [&] { return ++asked == c.stopAfter; }});
+        EXPECT_EQ(importMessage(o, ImportTarget::Appended), c.text);
+        EXPECT_EQ(s.image.frameCount(), uint32_t(1 + c.stopAfter));
     }
 }

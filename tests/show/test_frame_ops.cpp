@@ -230,6 +230,36 @@ TEST(OutcomeTexts, EveryLayerWordsAPartialRunAlike) {
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.what;
 }
 
+// One frame is one frame: "1 of 5 frames was added", "1 frame was added", and a run of one frame
+// that kept none has no "only" to it.
+TEST(OutcomeTexts, OneFrameReadsAsOne) {
+    const std::string capacity = "the show would pass its 256 MB capacity.";
+    const std::string previewCapacity = "the preview would pass its 256 MB capacity.";
+    const std::string noMemory = "there is not enough memory.";
+    const auto imported = [](uint32_t done, uint32_t total, bool stopped, const std::string& why,
+                             ImportTarget target) {
+        return importOutcomeText({done, total, stopped, why}, target);
+    };
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {framesKeptText(1, 5, 4), "Only 1 of 5 frames was added: " + capacity},
+        {framesKeptText(1, std::nullopt, 4), "Only 1 frame was added: " + capacity},
+        {previewKeptText(1, 31), "Only 1 of 31 frames was written to the preview: " + previewCapacity},
+        {imported(0, 1, false, noMemory, ImportTarget::Appended), "The frame was not added: " + noMemory},
+        {imported(0, 1, false, noMemory, ImportTarget::Changed), "The frame was not changed: " + noMemory},
+        {imported(1, 5, true, {}, ImportTarget::Preview),
+         "Stopped: 1 of 5 frames was written to the preview; it is kept."},
+        // Several frames stay plural.
+        {framesKeptText(2, std::nullopt, 4), "Only 2 frames were added: " + capacity},
+        {imported(0, 2, false, noMemory, ImportTarget::Changed),
+         "Only 0 of 2 frames were changed: " + noMemory},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
 TEST(ThumbStrip, SelectFrameMovesTheStrip) {
     ThumbStrip t;
     t.firstThumbFrame = 10;

@@ -7,12 +7,16 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QRect>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 #include <string>
 
 namespace ledshow::test {
@@ -133,10 +137,35 @@ inline QString emptyMeaning(const QString& name, bool singleLettersSpeak) {
     return {};
 }
 
+// A control whose name carries a number ("Colour swatch 3: Green", "P12"): the words before the
+// number, the number, and where the control stands on the screen.
+struct Numbered {
+    QString words;
+    int number = 0;
+    QString name;
+    QRect rect;
+};
+
+// The words and number of a name that carries one after some words.
+inline std::optional<Numbered> numberedName(const QString& name, const QRect& rect) {
+    static const QRegularExpression pattern(R"(^(\D*\p{L}\D*?)\s*(\d+))");
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    return Numbered{m.captured(1).trimmed(), m.captured(2).toInt(), name, rect};
+}
+
+// Whether a stands before b in reading order: on an earlier line, or on the same line to its left.
+inline bool standsBefore(const QRect& a, const QRect& b) {
+    if (a.bottom() < b.top()) return true;
+    const bool sameLine = a.top() <= b.bottom() && b.top() <= a.bottom();
+    return sameLine && a.right() < b.left();
+}
+
 struct Sweep {
     QStringList findings;
     QSet<QObject*> menus;  // popup menus met in the tree
     bool singleLettersSpeak = false;
+    QList<Numbered> numbered;  // the shown controls whose names carry a number
 
     // What a reader lets the user reach or operate: a control, whatever takes the focus (a tab
     // widget that hands its focus to its tabs still says it takes it), whatever offers actions.
@@ -174,6 +203,56 @@ struct Sweep {
         if (!why.isEmpty())
             findings << QString("%1 (%2) '%3': %4")
                             .arg(objectLabel(a), QString::number(int(a->role()), 16), name, why);
+        if (a->role() == QAccessible::ComboBox) judgeEntries(a);
+        if (!a->state().invisible && !a->rect().isEmpty())
+            if (auto n = numberedName(name, a->rect())) numbered << *n;
+    }
+
+    // A reader hears a combo box's entries by their names in its list, and the one it shows as its
+    // value: two entries heard alike cannot be told apart, and the value is the entry's name.
+    void judgeEntries(QAccessibleInterface* combo) {
+        auto* box = qobject_cast<QComboBox*>(combo->object());
+        QAccessibleInterface* list = combo->childCount() > 0 ? combo->child(0) : nullptr;
+        if (!box || !list) return;
+        QMap<QString, int> heard;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* entry = list->child(i);
+            if (!entry) continue;
+            const QString name = entry->text(QAccessible::Name);
+            if (auto seen = heard.constFind(name); seen != heard.cend()) {
+                findings << QString("%1: entries %2 and %3 both read '%4'")
+                                .arg(objectLabel(combo))
+                                .arg(*seen + 1)
+                                .arg(i + 1)
+                                .arg(name);
+                return;
+            }
+            heard.insert(name, i);
+        }
+        if (box->isEditable() || box->currentIndex() < 0 || box->currentIndex() >= list->childCount()) return;
+        const QString entry = list->child(box->currentIndex())->text(QAccessible::Name);
+        if (const QString value = combo->text(QAccessible::Value); value != entry)
+            findings << QString("%1: shows '%2' as its value but reads its entry as '%3'")
+                            .arg(objectLabel(combo), value, entry);
+    }
+
+    // Controls of one kind numbered 1 to n are numbered in the order they stand, so the numbers a
+    // reader hears walking along them count up. (Numbers that are amounts or values, such as "Up 5"
+    // beside "Up 1" or the digit keys, do not run 1 to n.)
+    void judgeNumbering() {
+        QMap<QString, QList<Numbered>> kinds;
+        for (const Numbered& n : numbered) kinds[n.words] << n;
+        for (const QList<Numbered>& kind : kinds) {
+            QSet<int> numbers;
+            for (const Numbered& n : kind) numbers.insert(n.number);
+            if (kind.size() < 2 || numbers.size() != kind.size() || !numbers.contains(1) ||
+                !numbers.contains(int(kind.size())))
+                continue;
+            for (const Numbered& a : kind)
+                for (const Numbered& b : kind)
+                    if (a.number < b.number && standsBefore(b.rect, a.rect))
+                        findings << QString("'%1' stands before '%2'").arg(b.name, a.name);
+        }
     }
 
     // A reader speaks a cell with the names of its row and column.
@@ -217,8 +296,10 @@ struct Sweep {
 
 // A window without a name a reader can announce, every control of it whose announced name is
 // empty, only numbers or symbols, a bare letter, only what it holds or only its group's title,
-// every table row or column without a header name, and every menu one of its buttons opens that is
-// not in the tree; one line each, empty when a reader can name everything. The keys of an
+// every combo box with two entries heard alike or a value other than its entry's name, numbered
+// controls of one kind whose numbers do not count up in the order they stand, every table row or
+// column without a header name, and every menu one of its buttons opens that is not in the tree;
+// one line each, empty when a reader can name everything. The keys of an
 // on-screen keyboard may be named by their single letters.
 inline std::string namelessControls(QWidget& window, bool singleLettersSpeak = false) {
     detail::Sweep sweep;
@@ -228,6 +309,7 @@ inline std::string namelessControls(QWidget& window, bool singleLettersSpeak = f
         if (const QString why = detail::emptyMeaning(root->text(QAccessible::Name), false); !why.isEmpty())
             sweep.findings << QString("the window '%1': %2").arg(root->text(QAccessible::Name), why);
     sweep.walk(root);
+    sweep.judgeNumbering();
     for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
         if (b->window() != &window || b->objectName().startsWith("qt_")) continue;
         QMenu* menu = nullptr;

@@ -238,6 +238,15 @@ OtherApplication::~OtherApplication() {
     stop(pid_);
 }
 
+bool OtherApplication::click() {
+    return shown() && runWithin({"xdotool", "mousemove", "--window", window_, "5", "5", "click", "1"}, 30000);
+}
+
+bool OtherApplication::active() {
+    std::string window;
+    return shown() && runWithin({"xdotool", "getactivewindow"}, 30000, &window) && window == window_;
+}
+
 bool OtherApplication::activate() {
     return shown() && runWithin({"xdotool", "windowactivate", "--sync", window_}, 30000);
 }

@@ -40,6 +40,11 @@ public:
     // Gives its window the activation through the window manager, as Alt+Tab or a task bar does;
     // true once the window manager has made it the active window.
     bool activate();
+    // Clicks into its window through the X server, as the user's own click on it; true once the
+    // X server has the click.
+    bool click();
+    // Whether the window manager has made its window the active one.
+    bool active();
 
 private:
     int pid_ = -1;

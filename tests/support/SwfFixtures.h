@@ -81,21 +81,27 @@ inline std::vector<uint8_t> defineText(uint16_t id, uint16_t font, swf::Rgba col
     return b.bytes;
 }
 
-// Two frames on a 100 x 50 stage with a red square at the top left. The first frame also draws a
-// shape of 4,000 curves that reach so far beyond the stage that each is cut into a thousand pieces:
-// more work than a frame of any picture may take, so that frame is drawn in part only.
+// Two frames on a 100 x 50 stage with a red square at the top left. The first frame also holds a
+// sprite placed 400 times in another, each holding a little blue square 400 times: 160,000 items,
+// far more than a frame may hold (swf::kMaxCharacters), so that frame is drawn in part only however
+// much a frame's drawing may cost.
 inline std::vector<uint8_t> cutFrameMovie() {
     SwfWriter m(100, 50, 12);
     m.setBackgroundColor({255, 255, 255});
     m.defineShape(1, rectShape(0, 0, 20, 20, solid(255, 0, 0)), 3);
-    ShapeBuilder far;
-    far.moveTo(0, 0, 0, far.addFill(solid(0, 0, 255)), 0);
-    for (int k = 0; k < 4000; ++k) far.curveTo(20000, 10, 0, k % 2 ? 0 : 20);
-    m.defineShape(2, far, 3);
+    m.defineShape(2, rectShape(60, 30, 2, 2, solid(0, 0, 255)), 3);
+    constexpr uint16_t kEach = 400;
+    swfw::TimelineWriter squares, sprites;
+    for (uint16_t depth = 1; depth <= kEach; ++depth) {
+        squares.placeObject2(placeAt(depth, 2));
+        sprites.placeObject2(placeAt(depth, 3));
+    }
+    squares.showFrame();
+    sprites.showFrame();
+    m.defineSprite(3, squares);
+    m.defineSprite(4, sprites);
     m.placeObject2(placeAt(1, 1));
-    Place huge = placeAt(2, 2);
-    huge.matrix = swf::Matrix::scale(1000, 1000);
-    m.placeObject2(huge);
+    m.placeObject2(placeAt(2, 4));
     m.showFrame();
     m.removeObject2(2);
     m.showFrame();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,14 +11,17 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 #include "app/forms/Application.h"
 #include "effects/BorderTiles.h"
 #include "effects/forms/BorderForm.h"
+#include "import/FrameWriter.h"
 #include "output/forms/DemoAnimForm.h"
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
+#include "platform/qt/PictureImage.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
@@ -118,6 +122,36 @@ TEST_F(BorderDialogTest, PatternThicknessAndBackToSimple) {
     EXPECT_EQ(dlg.borderBitmap().at(6, 3), kRed);
 }
 
+// Many patterns share a thickness, the only caption their items show: a reader hears each by its
+// own name, in the list and as the value and text of the combo box that shows it, and the name
+// follows the pattern chosen with the keyboard.
+TEST_F(BorderDialogTest, EachPatternIsHeardByItsOwnName) {
+    dlg.show();
+    radio(dlg, "RGBMode", "Single")->click();
+    auto* single = child<QComboBox>(dlg, "CBBSingle");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(single);
+    auto heard = [](QAccessibleInterface* i, QAccessible::Text t) { return i->text(t).toStdString(); };
+    auto pattern = [](int number, const char* thickness) {
+        return "Pattern " + std::to_string(number) + ", " + thickness + " thick";
+    };
+    EXPECT_EQ(heard(a, QAccessible::Name), "Single colour border");
+    EXPECT_EQ(heard(a, QAccessible::Value), pattern(1, "1 pixel"));
+    QAccessibleTextInterface* text = a->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), pattern(1, "1 pixel"));
+    QAccessibleInterface* list = a->child(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), single->count());
+    const int two = firstItemOfThickness(BorderTileSet::Single, 2);
+    EXPECT_EQ(heard(list->child(two - 1), QAccessible::Name), pattern(two, "1 pixel"));
+    EXPECT_EQ(heard(list->child(two), QAccessible::Name), pattern(two + 1, "2 pixels"));
+
+    single->setFocus();
+    for (int i = 0; i < two; ++i) QTest::keyClick(single, Qt::Key_Down);
+    EXPECT_EQ(child<QSpinBox>(dlg, "PenWidth")->value(), 2);
+    EXPECT_EQ(heard(a, QAccessible::Value), pattern(two + 1, "2 pixels"));
+}
+
 TEST_F(BorderDialogTest, ColoursSetThePenAndRedraw) {
     dlg.show();
     prompts.colors.push_back(0x00123489);
@@ -181,6 +215,43 @@ TEST_F(BorderDialogTest, DemoAndTheRunningPreview) {
     EXPECT_EQ(state.outputImage.at(9), 7);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.timer1().isActive());
+    player.close();
+}
+
+// Demo of four frames on a preview with room for only three. (The program's preview is as large as
+// the show, so a range of the show always fits there; a smaller preview is what lets the partial
+// outcome be seen.) The user is told in one sentence how many frames of how many were written; the
+// preview holds those three, and the player plays them as it plays any preview (all but the last,
+// then from the first again), each the range's frame with the ring over it.
+TEST_F(BorderDialogTest, DemoOnANearlyFullPreviewTellsAndPlaysWhatWasWritten) {
+    const SignGeometry& g = state.geometry();
+    state.outputImage = ByteImage(kShowHeaderSize + 3 * g.recordSize() + g.recordSize() / 2);
+    dlg.show();
+    // The last frame moved on with clicks on the bar's right arrow: frames 1 .. 4.
+    QScrollBar* last = child<QScrollBar>(dlg, "lastImageScroll");
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(last->width() - 3, last->height() / 2));
+    ASSERT_EQ(last->value(), 4);
+    QTest::mouseClick(child<QPushButton>(dlg, "BDemo"), Qt::LeftButton);
+
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              "Only 3 of 4 frames were written to the preview: the preview would pass its 256 MB capacity.");
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
+    EXPECT_EQ(getLe32(state.outputImage.data() + 1), 3u);
+    ASSERT_TRUE(player.isVisible());
+    const Picture& ring = dlg.borderBitmap();
+    auto onRing = [&](int x, int y) { return x == 0 || y == 0 || x == g.width - 1 || y == g.height - 1; };
+    for (int frame : {1, 2, 1}) {
+        SCOPED_TRACE(frame);
+        player.showNextFrame();
+        const Picture shown = fromQImage(player.frameImage());
+        const Picture before = frameToBitmap(state.show.image, g, uint32_t(frame));
+        ASSERT_EQ(shown.width, g.width);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                ASSERT_EQ(shown.at(x, y), onRing(x, y) ? ring.at(x, y) : before.at(x, y)) << x << "," << y;
+    }
     player.close();
 }
 

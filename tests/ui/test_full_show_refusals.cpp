@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -140,8 +141,25 @@ void addItem(MessageEditorForm& editor, int code) {
     editor.effectItems()->down1Click(code);
 }
 
+// What the user made in a message editor: the text, the item grid's names and the items behind them.
+struct EditorMessage {
+    QString text;
+    QStringList itemNames;
+    EffectTable16 items16;
+    EffectTable32 items32;
+    int itemCount16 = 0, itemCount32 = 0;
+    bool operator==(const EditorMessage&) const = default;
+};
+
+EditorMessage messageIn(const MessageEditorForm& editor, const MessageState& m) {
+    EditorMessage e{editor.rEdit()->text(), {}, m.items16, m.items32, m.rows16.itemCount, m.rows32.itemCount};
+    for (int r = 0; r < editor.itemGrid()->rowCount(); ++r) e.itemNames << editor.itemGrid()->item(r, 1)->text();
+    return e;
+}
+
 // The family's editor with its Demo window as the player: an item and a text (the 32-row Apply
-// wants both), then a click on Apply; true when the Demo window showed.
+// wants both), then a click on Apply; true when the Demo window showed. Nothing was applied, so
+// the editor stays open with its message as typed.
 template <class MovProp, class RotProp, class Editor, class Demo>
 bool applyMessage(FullShow& t, Editor& editor, Demo& demo, int code) {
     MovProp mov(&editor);
@@ -156,7 +174,13 @@ bool applyMessage(FullShow& t, Editor& editor, Demo& demo, int code) {
     addItem(editor, code);
     editor.rEdit()->setFocus();
     test::typeText(editor.rEdit(), "ab");
+    const EditorMessage typed = messageIn(editor, t.state.message);
+    EXPECT_EQ(typed.text, "ab");
+    EXPECT_FALSE(typed.itemNames.front().isEmpty()) << "the item was not added";
     QTest::mouseClick(editor.bOk(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.isVisible()) << "the refusal closed the editor";
+    EXPECT_TRUE(messageIn(editor, t.state.message) == typed) << "the message was not kept as typed";
     return demoShown.shown > 0;
 }
 

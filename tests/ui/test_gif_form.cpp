@@ -210,7 +210,7 @@ TEST(GifForm, CancelStopsARunningBatchAndKeepsWhatWasDone) {
         child<QPushButton>(d.dlg, "BCancel")->click();
     });
     d.dlg.bApplyClick();
-    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames were changed; they are kept.");
+    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames was changed; it is kept.");
     EXPECT_EQ(frameToBitmap(d.st->show.image, d.st->geometry(), 0).at(0, 0), makeColor(255, 0, 0));
     EXPECT_NE(frameToBitmap(d.st->show.image, d.st->geometry(), 1).at(0, 0), makeColor(0, 0, 255));
     EXPECT_TRUE(d.enabled("BApply"));

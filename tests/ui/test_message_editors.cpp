@@ -278,15 +278,16 @@ TEST_F(MessageEditorsTest, ThirtyTwoRowEditorAndItsDeactivationHooks) {
     EXPECT_EQ(state.message.rows32.current.size, 3);
     EXPECT_EQ(reencodes, 1);
 
-    bool playerActive = false;
-    f32.playerHasActiveControl = [&] { return playerActive; };
-    f32.pickerHasActiveControl = [] { return true; };
+    // Leaving the application stops the graphic picker's preview while the picker is up; the
+    // player's stop is its own window's loss of activation.
+    bool pickerUp = false;
+    f32.pickerHasActiveControl = [&] { return pickerUp; };
     f32.stopPreviewsOnDeactivate();
-    EXPECT_FALSE(state.message.playerStop32);
+    EXPECT_FALSE(state.message.pickerPreviewStop32);
+    pickerUp = true;
+    f32.stopPreviewsOnDeactivate();
     EXPECT_TRUE(state.message.pickerPreviewStop32);
-    playerActive = true;
-    f32.stopPreviewsOnDeactivate();
-    EXPECT_TRUE(state.message.playerStop32);
+    EXPECT_FALSE(state.message.playerStop32);
 }
 
 TEST_F(MessageEditorsTest, ModuleButtonOpensTheEditorForTheSignOrSaysWhy) {

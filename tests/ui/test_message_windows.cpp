@@ -29,6 +29,18 @@ using namespace ledshow;
 
 namespace {
 
+// Shows every event an object gets to `seen`, before the object handles it.
+struct EventWatch : QObject {
+    EventWatch(QObject& watched, std::function<void(QEvent*)> seen) : seen_(std::move(seen)) {
+        watched.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        seen_(e);
+        return false;
+    }
+    std::function<void(QEvent*)> seen_;
+};
+
 struct MessageWindows : ::testing::Test {
     test::ProgramForms program{1 << 22};
     MainForm& main() { return program.forms.main(); }
@@ -174,7 +186,9 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
         EXPECT_LT(stopTook, 400) << c.what << ": the play ran on";
         EXPECT_FALSE(demo->isVisible()) << c.what;
         EXPECT_TRUE(editorOpen) << c.what << ": the stop closes nothing but the Demo";
-        if (c.height == 32) EXPECT_EQ(framesAfterStop, 0) << c.what;
+        if (c.height == 32) {
+            EXPECT_EQ(framesAfterStop, 0) << c.what;
+        }
         EXPECT_EQ(program.st->show.image.frameCount(), 1u) << c.what;
     }
 }
@@ -182,7 +196,10 @@ TEST_F(MessageWindows, ClickElsewhereOrEscEndsASimulateAtOnce) {
 TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateUnderAWindowManager) {
     // The main window waits under the modal editor; only a window manager moves the activation
     // there when the user clicks it, and the Demo then loses it. A switch to another application
-    // takes the activation from the whole program.
+    // takes the activation from the whole program, and so from the Demo. The Demo holds the
+    // activation while it plays, even when the user clicked into another application just as it
+    // opened: the window manager gives it back, so the Demo's loss of activation is the one stop
+    // that leaving the program needs.
     LEDSHOW_ON_OWN_DISPLAY();
     test::OtherApplication other;
     ASSERT_TRUE(other.shown());
@@ -191,7 +208,7 @@ TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateU
     auto* demo16 = find<TFDemo16>("FDemo16");
     auto* demo32 = find<TFDemo32>("FDemo32");
     ASSERT_TRUE(demo16 && demo32);
-    enum class Act { ClickMainWindow, SwitchApplication };
+    enum class Act { ClickMainWindow, SwitchApplication, ClickAwayAsItOpensThenSwitch };
     struct Case {
         const char* what;
         uint16_t height;
@@ -204,15 +221,27 @@ TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateU
     const Case cases[] = {
         {"16 rows, a click on the main window", 16, Act::ClickMainWindow, 500},
         {"16 rows, another application activated", 16, Act::SwitchApplication, 600},
+        {"16 rows, a click into another application as the Demo opens, then a switch to it", 16,
+         Act::ClickAwayAsItOpensThenSwitch, 600},
         {"32 rows, a click on the main window", 32, Act::ClickMainWindow, 500},
         {"32 rows, another application activated", 32, Act::SwitchApplication, 600},
+        {"32 rows, a click into another application as the Demo opens, then a switch to it", 32,
+         Act::ClickAwayAsItOpensThenSwitch, 600},
     };
     for (const Case& c : cases) {
         sign(c.height);
         QWidget* demo = c.height == 16 ? static_cast<QWidget*>(demo16) : demo32;
         auto playing = [&] { return c.height == 16 ? demo16->playing() : demo32->playing(); };
-        bool demoActive = false, switched = true, editorOpen = false;
+        bool demoActive = false, switched = true, clickedAway = true, editorOpen = false;
         qint64 stopTook = -1;
+        // The Show event comes before the window is mapped: the click reaches the other application
+        // before the window manager sees the Demo.
+        bool opened = false;
+        EventWatch demoOpens(*demo, [&](QEvent* e) {
+            if (c.act != Act::ClickAwayAsItOpensThenSwitch || e->type() != QEvent::Show || opened) return;
+            opened = true;
+            clickedAway = other.click() && other.active();
+        });
         inEditor([&](MessageEditorForm& editor) {
             addItem(editor, 41, 3);
             editor.rEdit()->setFocus();
@@ -256,6 +285,7 @@ TEST_F(MessageWindows, LeavingForTheMainWindowOrAnotherApplicationEndsASimulateU
         });
         EXPECT_TRUE(demoActive) << c.what << ": the Demo did not take activation under the modal editor";
         EXPECT_TRUE(switched) << c.what << ": the other application did not take the activation";
+        EXPECT_TRUE(clickedAway) << c.what << ": the click did not activate the other application";
         EXPECT_LT(stopTook, c.stopWithin) << c.what << ": the play ran on";
         EXPECT_FALSE(demo->isVisible()) << c.what;
         EXPECT_TRUE(editorOpen) << c.what;

@@ -8,13 +8,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "output/LiveMode.h"
+#include "output/forms/SoundActivityPanel.h"
+#include "platform/SerialPort.h"
+#include "platform/qt/AudioEngine.h"
 #include "show/PaletteSeeds.h"
 #include "state/LiveProgram.h"
 #include "support/Accessibility.h"
@@ -25,6 +32,7 @@
 #include "show/forms/ProjectCommands.h"
 #include "show/forms/SignSetupForm.h"
 #include "support/QtApp.h"
+#include "support/ScriptedClock.h"
 #include "support/ScriptedPrompts.h"
 
 using namespace ledshow;
@@ -303,4 +311,101 @@ TEST(ProjectMainWindow, OpenHoldsTheSpeedToTheBar) {
         EXPECT_EQ(main.speedBar()->value(), taken);
         EXPECT_FALSE(state.show.modified);
     }
+}
+
+// The title names the show that is open, whatever left it open: the program's own caption for a
+// new show, the file after Save As, after Open and after a live program button. A New that is
+// cancelled and a file that is refused leave the show, and so the title, as they were. Every
+// command is given with the mouse on the shown window, the file dialogs answered by the script.
+TEST(ProjectMainWindow, TitleNamesTheOpenShow) {
+    qtApp();
+    ScratchFolder dir;
+    SharedState state{kTestCapacity};
+    ScriptedPrompts prompts;
+    ScriptedClock clock;
+    PosixSerialPort port;
+    ShowHooks hooks;
+    MainForm main{state, prompts};
+    TFSign sign{state, prompts, hooks, &main};
+    ProjectCommands commands{state, prompts, hooks};
+    connectProjectCommands(main, hooks, commands, sign);
+    AudioEngine audio{clock};
+    LiveMode live{port, clock};
+    SoundActivityPanel soundActivity{main, audio, live, prompts};
+    soundActivity.useShowHooks(hooks);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    auto click = [](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+    };
+    // New, answering sign setup with its OK or Cancel button once it is up.
+    auto newShow = [&](const char* answer) {
+        QTimer::singleShot(0, [answer] {
+            if (QWidget* setup = QApplication::activeModalWidget())
+                QTest::mouseClick(setup->findChild<QPushButton*>(answer), Qt::LeftButton);
+        });
+        click(main.findChild<QToolButton*>("SBNewButton"));
+    };
+    auto saveAs = [&](const std::string& path) {
+        prompts.files.push_back(path);
+        QMenuBar* bar = main.menuBar();
+        QAction* file = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == "File") file = a;
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        QMenu* menu = file->menu();
+        QTRY_VERIFY(menu->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(main.actions().saveAs).center());
+    };
+    auto open = [&](const std::string& path) {
+        prompts.files.push_back(path);
+        click(main.findChild<QToolButton*>("SBLoadButton"));
+    };
+    auto title = [&] { return main.windowTitle().toStdString(); };
+    const std::string first = dir.file("first.kelt"), second = dir.file("second.kelt");
+
+    EXPECT_EQ(title(), kProgramCaption);
+    newShow("BBOK");
+    ASSERT_TRUE(state.show.exists);
+    EXPECT_EQ(title(), kProgramCaption);
+    saveAs(first);
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(title(), first);
+
+    newShow("BBOK");
+    EXPECT_EQ(state.projectFileName, kUntitled);
+    EXPECT_EQ(title(), kProgramCaption);
+
+    saveAs(second);
+    EXPECT_EQ(title(), second);
+    newShow("BBCancel");
+    EXPECT_EQ(state.projectFileName, second);
+    EXPECT_EQ(title(), second);
+
+    open(first);
+    ASSERT_EQ(state.projectFileName, first);
+    EXPECT_EQ(title(), first);
+    putFile(dir.file("junk.kelt"), {1, 2, 3});
+    open(dir.file("junk.kelt"));
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_NE(prompts.lastText().find("junk.kelt"), std::string::npos);
+    EXPECT_EQ(prompts.shown.back().icon, Icon::Error);
+    EXPECT_EQ(state.projectFileName, first);
+    EXPECT_EQ(title(), first);
+
+    // A live program replaces a new show with its file.
+    newShow("BBOK");
+    EXPECT_EQ(title(), kProgramCaption);
+    QTabBar* tabs = main.findChild<QTabWidget*>("PageControl1")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    ASSERT_EQ(tabs->currentIndex(), 4);
+    prompts.fileLists.push_back({first});
+    click(main.findChild<QToolButton*>("sbAddProg"));
+    click(main.findChild<QPushButton*>("BPr1"));
+    ASSERT_EQ(state.projectFileName, first);
+    EXPECT_EQ(title(), first);
+    main.close();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "output/forms/DemoAnimForm.h"
 #include "platform/Bytes.h"
 #include "platform/Clock.h"
+#include "platform/qt/PictureImage.h"
 #include "platform/qt/QtPrompts.h"
 #include "show/AddText.h"
 #include "show/forms/ColorPanelWidget.h"
@@ -218,6 +220,48 @@ TEST_F(MoveDialogTest, DemoPlaysAndApplyAppendsTheRun) {
     EXPECT_EQ(state.show.image.frameCount(), 3 + added);
     EXPECT_EQ(state.show.current(), int(2 + added));
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// Demo on a preview with room for only ten of the run's frames: the user is told in one sentence
+// how many frames of how many were written; the preview holds those ten, and the player plays them
+// as it plays any preview (all but the last, then from the first again), the text coming in from
+// the right edge one column a frame.
+TEST(ScrollingTextDemo, APartlyWrittenRunIsToldAndPlayedAsWritten) {
+    test::qtApp();
+    const SignGeometry g{24, 16, 5};
+    SharedState state{kShowHeaderSize + 10 * g.recordSize() + g.recordSize() / 2};
+    test::fillShow(state.show, g, 3);
+    test::ScriptedPrompts prompts;
+    DemoAnimForm player{state};
+    TFMove dlg{state, prompts, player};
+    dlg.show();
+    QTest::keyClicks(child<QPlainTextEdit>(dlg, "REdit"), "Hi");
+    const int a = dlg.surface().textWidth;
+    ASSERT_GT(a, 0);
+    QTest::mouseClick(child<QPushButton>(dlg, "BDemo"), Qt::LeftButton);
+
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    const std::string wanted = std::to_string(g.width + a + 1);
+    EXPECT_EQ(prompts.shown[0].text,
+              "Only 10 of " + wanted +
+                  " frames were written to the preview: the preview would pass its 256 MB capacity.");
+    EXPECT_EQ(prompts.shown[0].icon, Icon::Warning);
+    EXPECT_EQ(getLe32(state.outputImage.data() + 1), 10u);
+    ASSERT_TRUE(player.isVisible());
+    const Picture& surface = dlg.surface().picture;
+    for (int step = 0; step < 10; ++step) {
+        const int f = step % 9;
+        SCOPED_TRACE(f);
+        player.showNextFrame();
+        const Picture shown = fromQImage(player.frameImage());
+        ASSERT_EQ(shown.width, g.width);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const int q = f + x - g.width + 1;  // the strip column at sign column x
+                ASSERT_EQ(shown.at(x, y), q >= 0 && q < a ? surface.at(q, y) : kBlack) << x << "," << y;
+            }
+    }
+    player.close();
 }
 
 TEST(ScrollingTextLauncher, MoveOpensTheDialogAndRefreshesAfterwards) {

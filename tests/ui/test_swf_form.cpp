@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "support/QtApp.h"
 #include "support/ScriptedPrompts.h"
 #include "support/SwfFixtures.h"
+#include "support/AccessibleEvents.h"
 #include "support/ImportPlayerShowings.h"
 #include "support/ShowFixtures.h"
 #include "support/ProgramForms.h"
@@ -356,7 +358,7 @@ TEST(SwfForm, CancelStopsABatchAfterItsFrameAndScriptsAreNamed) {
         child<QPushButton>(d.dlg, "BCancel")->click();
     });
     d.dlg.bApplyClick();
-    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames were added; they are kept.");
+    EXPECT_EQ(d.prompts.lastText(), "Stopped: 1 of 40 frames was added; it is kept.");
     EXPECT_EQ(d.st->show.image.frameCount(), 9u);
     EXPECT_EQ(d.pixel(8, 0, 0), makeColor(toneCurve(200), toneCurve(40), toneCurve(40)));  // NonLinear at start
 
@@ -371,8 +373,10 @@ TEST(SwfForm, CancelStopsABatchAfterItsFrameAndScriptsAreNamed) {
     EXPECT_EQ(d.dlg.statusText(), "This movie has scripts; they are not run.");
 }
 
-// While the player shows a frame too complex to draw whole, the status bar says so in words a screen
-// reader speaks; a whole frame clears it. Apply says how many frames were drawn so.
+// While the player shows a frame too complex to draw whole, the status bar says so; a whole frame
+// clears it. A reader hears the notice as it appears, whatever has the focus: a notification shows
+// (a label whose text changes is spoken only while it has the focus, which the status bar never
+// has). Apply says how many frames were drawn so.
 TEST(SwfForm, AFrameDrawnIncompleteIsToldWhileItShows) {
     SwfDialog d;
     d.dlg.show();
@@ -382,20 +386,45 @@ TEST(SwfForm, AFrameDrawnIncompleteIsToldWhileItShows) {
     const auto click = [&](const char* name) {
         QTest::mouseClick(child<QAbstractButton>(d.dlg, name), Qt::LeftButton);
     };
+    test::AccessibleEvents heard;
     click("BBLoadSWF");
     click("StopBtn");
     click("RewindBtn");
     QLabel* told = child<QLabel>(d.dlg, "LIncomplete");
-    const auto spoken = [&] { return QAccessible::queryAccessibleInterface(told)->text(QAccessible::Name); };
-    for (const char* step : {"", "NextBtn", "BackBtn"}) {
-        if (*step) click(step);
+    ASSERT_EQ(d.dlg.sFP()->currentFrame(), 0);
+    ASSERT_TRUE(d.dlg.sFP()->frameIncomplete());
+    EXPECT_TRUE(told->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(told)->role(), QAccessible::Notification);
+    // The notice keeps its room while hidden: the progress beside it stays where it is.
+    QLabel* progress = nullptr;
+    for (QLabel* l : child<QStatusBar>(d.dlg, "StatusBar")->findChildren<QLabel*>())
+        if (l != told) progress = l;
+    ASSERT_NE(progress, nullptr);
+    const QRect progressAt = progress->geometry();
+    for (const char* step : {"NextBtn", "BackBtn", "NextBtn", "RewindBtn"}) {
+        heard.clear();
+        const bool wasCut = told->isVisible();
+        click(step);
         const bool cut = d.dlg.sFP()->currentFrame() == 0;
-        EXPECT_EQ(spoken(), cut ? TFSwf::kFrameIncomplete : "") << "frame " << d.dlg.sFP()->currentFrame();
-        EXPECT_TRUE(told->isVisible());
+        SCOPED_TRACE(testing::Message() << step << " to frame " << d.dlg.sFP()->currentFrame());
+        EXPECT_EQ(d.dlg.sFP()->frameIncomplete(), cut);
+        EXPECT_EQ(told->isVisible(), cut);
+        EXPECT_EQ(told->text(), cut ? TFSwf::kFrameIncomplete : "");
+        EXPECT_EQ(progress->geometry(), progressAt);
+        // What a reader is handed: the notification showing with its words, or going.
+        std::vector<std::string> comings;
+        for (const auto& h : heard.from(told, {QAccessible::ObjectShow, QAccessible::ObjectHide})) {
+            EXPECT_EQ(h.role, QAccessible::Notification);
+            comings.push_back(h.text());
+        }
+        const std::string shown = std::string("ObjectShow '") + TFSwf::kFrameIncomplete + "'";
+        const std::string hidden = std::string("ObjectHide '") + TFSwf::kFrameIncomplete + "'";
+        using Heard = std::vector<std::string>;
+        EXPECT_EQ(comings, cut == wasCut ? Heard{} : cut ? Heard{shown} : Heard{hidden});
     }
     click("BApply");
     EXPECT_EQ(d.prompts.lastText(),
-              "1 of the 2 frames were drawn incomplete: the movie is too complex to draw whole.");
+              "1 of the 2 frames was drawn incomplete: the movie is too complex to draw whole.");
     EXPECT_EQ(d.st->show.image.frameCount(), 10u);
 }
 

@@ -3,6 +3,7 @@
 // window's Effect button leaves the transition in the show.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +77,28 @@ struct EffectDialog : ::testing::Test {
 };
 
 }  // namespace
+
+// Walking the dialog's colour swatches, a reader hears them numbered as they stand, left to right,
+// each with the colour it holds.
+TEST_F(EffectDialog, SwatchesAreHeardNumberedInTheOrderTheyStand) {
+    dlg.show();
+    QApplication::processEvents();
+    QWidget* row = child<ColorPanelWidget>("EPRed")->parentWidget();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
+    QStringList heard;
+    int lastLeft = -1;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* c = a->child(i);
+        if (!c->text(QAccessible::Name).startsWith("Colour swatch")) continue;
+        EXPECT_GT(c->rect().left(), lastLeft) << c->text(QAccessible::Name).toStdString();
+        lastLeft = c->rect().left();
+        heard << c->text(QAccessible::Name);
+    }
+    EXPECT_EQ(
+        heard.join(", ").toStdString(),
+        "Colour swatch 1: Red, Colour swatch 2: Black, Colour swatch 3: Green, Colour swatch 4: Yellow, "
+        "Colour swatch 5: Blue, Colour swatch 6: Aqua, Colour swatch 7: White, Colour swatch 8: Fuchsia");
+}
 
 TEST_F(EffectDialog, AStyleClickPlaysFromThePreviousFrameToTheNewPictureAndLeavesTheShow) {
     EXPECT_EQ(dlg.cellSize(), 34);

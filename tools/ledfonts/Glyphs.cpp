@@ -64,15 +64,21 @@ Columns rasterize(const QPainterPath& outline, double scale, const Raster& r) {
 namespace {
 
 // The tags of a TrueType or OpenType file's tables, from its table directory.
-QByteArrayList tableTags(const QString& file) {
+QByteArrayList tableTags(const QString& id, const QString& file) {
     QFile f(file);
     const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(12) : QByteArray();
+    // A collection holds several faces, and the file alone would not say which one is meant.
+    if (head.size() == 12 && head.startsWith("ttcf"))
+        throw RecipeError(("face " + id + ": " + file + " is a TrueType collection of " +
+                           QString::number(qFromBigEndian<quint32>(head.constData() + 8)) +
+                           " faces; name a file that holds one face")
+                              .toStdString());
     const bool sfnt = head.size() == 12 && (head.startsWith(QByteArray("\0\1\0\0", 4)) ||
                                             head.startsWith("OTTO") || head.startsWith("true"));
     const int count = sfnt ? qFromBigEndian<quint16>(head.constData() + 4) : 0;
     const QByteArray records = f.read(16 * count);
     if (count == 0 || records.size() != 16 * count)
-        throw RecipeError((file + " is not a TrueType or OpenType face").toStdString());
+        throw RecipeError(("face " + id + ": " + file + " is not a TrueType or OpenType face").toStdString());
     QByteArrayList tags;
     for (int i = 0; i < count; ++i) tags << records.mid(16 * i, 4);
     return tags;
@@ -99,7 +105,7 @@ Faces::Faces(const Recipe& recipe) {
         if (app < 0 || families.isEmpty())
             throw RecipeError(("face " + id + ": cannot load " + face.file).toStdString());
         const QRawFont own(face.file, 16);
-        faces_[id] = {families.first(), own.styleName(), face.file, own, tableTags(face.file), {}};
+        faces_[id] = {families.first(), own.styleName(), face.file, own, tableTags(id, face.file), {}};
     }
     // Two faces of the same names leave Qt only one of them: refuse before any glyph is drawn.
     for (auto& [id, f] : faces_) requireOwnFile(id, f, QRawFont::fromFont(font(f, 16)), "it");

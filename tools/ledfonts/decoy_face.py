@@ -3,8 +3,10 @@
 
     decoy_face.py <face to imitate> <face to disguise> <decoy file>
 
-The decoy takes the imitated face's family, style, unique, full and PostScript names; its outlines,
-weight and maker stay the disguised face's.
+The decoy takes the imitated face's family, style, unique, full and PostScript names and its OS/2
+vendor tag (fontconfig's foundry, by which Qt would tell two faces of one family apart; Debian's
+fonts-liberation and fonts-liberation2 share theirs); its outlines and weight stay the disguised
+face's.
 """
 import os
 import sys
@@ -23,6 +25,7 @@ def main(imitated_file, disguised_file, decoy_file):
         if record is not None:
             table.setName(record.toUnicode(), name_id, 3, 1, 0x409)
             table.setName(record.toUnicode(), name_id, 1, 0, 0)
+    decoy["OS/2"].achVendID = imitated["OS/2"].achVendID
     os.makedirs(os.path.dirname(decoy_file), exist_ok=True)
     decoy.save(decoy_file)
 

@@ -255,7 +255,6 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
     r.demo32->refocusEditor = [&r] {
         if (r.mainForm32->rEdit()->isEnabled()) r.mainForm32->rEdit()->setFocus();
     };
-    r.mainForm32->playerHasActiveControl = [&r] { return r.demo32->isActiveWindow(); };
     r.mainForm32->setPlayer(r.demo32.get());
     r.demo32->showPreview = [&r](const QImage& strip) { r.mainForm32->pbPrv()->setPixmap(QPixmap::fromImage(strip)); };
 

@@ -35,6 +35,11 @@ constexpr qint64 kPumpIntervalMs = 33;
 
 QIcon tileIcon(const Picture& tile) { return QIcon(QPixmap::fromImage(toQImage(tile))); }
 
+QString patternName(int index, int thickness) {
+    const char* pixels = thickness == 1 ? "pixel" : "pixels";
+    return QString("Pattern %1, %2 %3 thick").arg(index + 1).arg(thickness).arg(pixels);
+}
+
 }  // namespace
 
 TFBorder::TFBorder(SharedState& state, Prompts& prompts, DemoAnimForm& player, QWidget* parent)
@@ -175,8 +180,13 @@ QWidget* TFBorder::buildPatternControls() {
         c->setObjectName(name);
         c->setIconSize(QSize(kBorderTileWidth * 2, kBorderTileHeight * 2));
         const std::vector<Picture>& tiles = borderTiles(set);
-        for (int i = 0; i < int(tiles.size()); ++i)
-            c->addItem(tileIcon(tiles[size_t(i)]), QString::number(borderTileThickness(set, i)));
+        for (int i = 0; i < int(tiles.size()); ++i) {
+            const int b = borderTileThickness(set, i);
+            c->addItem(tileIcon(tiles[size_t(i)]), QString::number(b));
+            // The caption is only the thickness, which many patterns share; a reader hears each
+            // pattern by its place in the list.
+            c->setItemData(i, patternName(i, b), Qt::AccessibleTextRole);
+        }
         c->setCurrentIndex(0);
         c->setEnabled(false);
         return c;

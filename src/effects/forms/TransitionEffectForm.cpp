@@ -277,9 +277,11 @@ QWidget* TFEffect::buildColors() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(stackedColorPanels("EPCLeft", "EPCRight", epcLeft_, epcRight_));
-    for (const Swatch& s : kSwatches) {
+    for (int at = 0; at < int(std::size(kSwatches)); ++at) {
+        const Swatch& s = kSwatches[at];
         auto* w = new ColorPanelWidget(s.name);
-        w->setMeaning(QString("Colour swatch %1").arg(s.panel + 1));
+        // Numbered as they stand, which is not the order of the colour panels they mirror.
+        w->setMeaning(QString("Colour swatch %1").arg(at + 1));
         w->setFixedSize(20, 20);
         swatches_[s.panel] = w;
         const int i = s.panel;

@@ -21,6 +21,7 @@
 #include "import/forms/MoviePanelBox.h"
 #include "platform/BusyGuard.h"
 #include "platform/FileKind.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/FlashView.h"
 #include "show/forms/FrameRangePicker.h"
 
@@ -66,8 +67,9 @@ TFSwf::TFSwf(SharedState& state, Prompts& prompts, std::function<void()> showPre
     connect(bbLoad_, &QPushButton::clicked, this, &TFSwf::bbLoadSwfClick);
     addStatusBar(col);
     // At the status bar's right end, beside the progress: says so while the frame shown is drawn in
-    // part only, empty while it is whole. Its room is kept, so the dialog does not change as it plays.
-    lIncomplete_ = new QLabel;
+    // part only, and a reader speaks it as it appears; hidden while the frame is whole. Its room is
+    // kept, so the dialog does not change as it plays.
+    lIncomplete_ = new Notice;
     lIncomplete_->setObjectName("LIncomplete");
     lIncomplete_->setMinimumWidth(lIncomplete_->fontMetrics().horizontalAdvance(kFrameIncomplete));
     statusBar()->addPermanentWidget(lIncomplete_);
@@ -187,7 +189,7 @@ void TFSwf::sfpPaint(int frame) {
 }
 
 void TFSwf::showWhetherWhole() {
-    lIncomplete_->setText(sFP_->frameIncomplete() ? kFrameIncomplete : QString());
+    lIncomplete_->tell(sFP_->frameIncomplete() ? kFrameIncomplete : QString());
 }
 
 void TFSwf::sliderChange(int value) {

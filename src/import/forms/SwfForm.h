@@ -28,6 +28,7 @@ namespace ledshow {
 class FlashView;
 class FrameRangePicker;
 class MoviePanelBox;
+class Notice;
 
 class TFSwf : public ImportDialog {
     Q_OBJECT
@@ -80,7 +81,7 @@ private:
     QWidget* speedBar_;
     QToolButton *playBtn_, *stopBtn_, *rewindBtn_, *backBtn_, *nextBtn_, *forwardBtn_;
     QLabel* frameNo_;
-    QLabel* lIncomplete_;
+    Notice* lIncomplete_;
     QScrollBar* scrollBar7_;
     QSlider* slider_;
     FrameRangePicker* range_;

@@ -97,8 +97,6 @@ PlayerConfig16 TFDemo16::config() const {
 
 void TFDemo16::play(std::vector<uint8_t> block, bool capture) {
     if (playing_ || state_.message.sign16Width == 0) return;
-    // Apply into a show that cannot take one more frame is refused before the window opens.
-    if (capture && refusedAsFull(state_.show, prompts_)) return;
     block_ = std::move(block);
     playing_ = true;
     capture_ = capture;
@@ -129,6 +127,8 @@ void TFDemo16::play(std::vector<uint8_t> block, bool capture) {
         disconnect(c);
     }
 }
+
+bool TFDemo16::refusesCapture() { return refusedAsFull(state_.show, prompts_); }
 
 void TFDemo16::preview(std::vector<uint8_t> block, int caret) {
     PlayerConfig16 c = config();

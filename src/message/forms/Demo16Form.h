@@ -34,6 +34,7 @@ public:
     // MessagePlayer.
     bool playing() const override { return playing_; }
     void play(std::vector<uint8_t> block, bool capture) override;
+    bool refusesCapture() override;
     void preview(std::vector<uint8_t> block, int caret) override;
 
     // Where the preview strip goes (the editor's PbPrv), and the text box that gets the focus back.

@@ -84,8 +84,6 @@ void TFDemo32::formShow() {
 
 void TFDemo32::play(std::vector<uint8_t> block, bool capture) {
     if (playing_) return;  // no re-entry: one play at a time
-    // Apply into a show that cannot take one more frame is refused before the window opens.
-    if (capture && refusedAsFull(show_, prompts_)) return;
     playing_ = true;
     player_.loadBlock(block);
     player_.capture = capture;
@@ -108,6 +106,8 @@ void TFDemo32::play(std::vector<uint8_t> block, bool capture) {
         applyLoop_ = nullptr;
     }
 }
+
+bool TFDemo32::refusesCapture() { return refusedAsFull(show_, prompts_); }
 
 void TFDemo32::timer1Timer() {
     timer1_.stop();

@@ -33,6 +33,7 @@ public:
     // MessagePlayer.
     bool playing() const override { return playing_; }
     void play(std::vector<uint8_t> block, bool capture) override;
+    bool refusesCapture() override;
     void preview(std::vector<uint8_t> block, int caret) override;
 
     // After Apply: the main window's one refresh. After a play: the editor's text box takes the

@@ -11,7 +11,6 @@ DemoStopWatch::DemoStopWatch(QWidget& demo, std::function<void()> stop)
 
 DemoStopWatch::~DemoStopWatch() {
     if (armed_) qApp->removeEventFilter(this);
-    disconnect(state_);
 }
 
 void DemoStopWatch::arm() {
@@ -21,16 +20,12 @@ void DemoStopWatch::arm() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != &demo_ && modal != home_) demo_.setParent(modal, demo_.windowFlags());
     qApp->installEventFilter(this);
-    state_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
-        if (s != Qt::ApplicationActive) stop_();
-    });
 }
 
 void DemoStopWatch::disarm() {
     if (!armed_) return;
     armed_ = false;
     qApp->removeEventFilter(this);
-    disconnect(state_);
     if (demo_.parentWidget() != home_.data()) demo_.setParent(home_.data(), demo_.windowFlags());
 }
 

@@ -103,7 +103,7 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
         if (index != 0) pcFont_->setCurrentIndex(0);
     });
 
-    // Leaving the application stops this editor's running previews.
+    // Leaving the application stops the graphic picker's running preview.
     deactivation_ = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s != Qt::ApplicationActive) stopPreviewsOnDeactivate();
     });
@@ -112,7 +112,6 @@ TMainForm32::TMainForm32(MessageState& message, Prompts& prompts, std::function<
 TMainForm32::~TMainForm32() { disconnect(deactivation_); }
 
 void TMainForm32::stopPreviewsOnDeactivate() {
-    if (playerHasActiveControl && playerHasActiveControl()) message_.playerStop32 = true;
     if (pickerHasActiveControl && pickerHasActiveControl()) message_.pickerPreviewStop32 = true;
 }
 

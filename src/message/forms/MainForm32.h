@@ -25,9 +25,9 @@ public:
     void drawCellGrid();
     void cSizeChange(int index);
 
-    // Asked when the application loses activation: whether the 32-row player or the 32-row graphic
-    // picker has an active control; whichever has one is told to stop.
-    std::function<bool()> playerHasActiveControl;
+    // Asked when the application loses activation: whether the 32-row graphic picker has an active
+    // control; its preview is then told to stop. The 32-row player needs no asking: it plays only
+    // while its window holds the activation, and that window's loss of it stops the play.
     std::function<bool()> pickerHasActiveControl;
     void stopPreviewsOnDeactivate();
 

@@ -22,6 +22,9 @@ void MessageEditorForm::actSimulateExecute() {
 
 void MessageEditorForm::bokClick() {
     if (player_ && player_->playing()) return;
+    // Nothing is applied to a show that is full: the editor stays open with the message as it
+    // stands, untouched by the block's making.
+    if (player_ && player_->refusesCapture()) return;
     MessageBlock b = buildBlock();
     if (!acceptBlock(b)) return;
     if (closeBeforeCapture_) accept();

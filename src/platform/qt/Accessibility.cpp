@@ -218,7 +218,8 @@ private:
 };
 
 // A combo box is named as every other control is, by its own name or its caption, and shows its
-// item as its value and as read-only text, where readers look for what a combo box shows. (Qt's own
+// item (its spoken text, where it has one) as its value and as read-only text, where readers look
+// for what a combo box shows. (Qt's own
 // publishes the item as the name on this platform and leaves the caption to a relation.)
 class ComboBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -282,8 +283,22 @@ public:
     }
 
 private:
+    // An item may carry a spoken text of its own where its caption alone does not tell it apart.
     QString shown() const {
-        return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+        if (combo()->isEditable()) return combo()->lineEdit()->text();
+        const QString spoken = combo()->currentData(Qt::AccessibleTextRole).toString();
+        return spoken.isEmpty() ? combo()->currentText() : spoken;
+    }
+};
+
+// A notice is read as a notification, named by its text.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(Notice* n) : QAccessibleWidget(n, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<Notice*>(widget())->text();
+        return QAccessibleWidget::text(t);
     }
 };
 
@@ -296,13 +311,14 @@ QAccessibleInterface* itemOf(QWidget* owner, QAction* action) {
     return iface;
 }
 
-// Installed after QApplication's, so asked before Qt's own: the menus and buttons here are our
-// subclasses, every combo box is ours, and menu actions (which Qt leaves to the menu) are taken as
+// Installed after QApplication's, so asked before Qt's own: the menus, buttons and notices here are
+// our subclasses, every combo box is ours, and menu actions (which Qt leaves to the menu) are taken as
 // they are.
 QAccessibleInterface* factory(const QString&, QObject* o) {
     if (auto* menu = qobject_cast<AccessibleMenu*>(o)) return new MenuAccessible(menu);
     if (auto* b = qobject_cast<MenuButton*>(o)) return new MenuButtonAccessible(b);
     if (auto* combo = qobject_cast<QComboBox*>(o)) return new ComboBoxAccessible(combo);
+    if (auto* notice = qobject_cast<Notice*>(o)) return new NoticeAccessible(notice);
     if (auto* action = qobject_cast<QAction*>(o)) {
         for (QObject* owner : action->associatedObjects())
             if (qobject_cast<QMenu*>(owner) || qobject_cast<QMenuBar*>(owner))
@@ -321,6 +337,25 @@ AccessibleMenu::AccessibleMenu(const QString& title, QWidget* parent) : QMenu(ti
     installAccessibility();
 }
 MenuButton::MenuButton(QWidget* parent) : QToolButton(parent) { installAccessibility(); }
+
+Notice::Notice(QWidget* parent) : QLabel(parent) {
+    installAccessibility();
+    QSizePolicy keepsRoom = sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    setSizePolicy(keepsRoom);
+    hide();
+}
+
+void Notice::tell(const QString& text) {
+    // The text is in place before the notice shows: a reader reads it as the notice appears.
+    if (text.isEmpty()) {
+        hide();
+        setText(text);
+        return;
+    }
+    setText(text);
+    show();
+}
 
 bool isPressKey(const QKeyEvent& e) {
     if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

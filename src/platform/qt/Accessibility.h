@@ -1,8 +1,10 @@
 #pragma once
 // What a screen reader needs that Qt's own accessibility leaves out: the menu a tool button pops
 // up (Qt shows it to a reader only for split buttons), menu items that say they are check or
-// radio items, drawn widgets that act as buttons, and combo boxes named by their own name or
-// caption (Qt's own publishes the item they show as their name on this platform).
+// radio items, drawn widgets that act as buttons, combo boxes named by their own name or caption
+// (Qt's own publishes the item they show as their name on this platform), and notices a reader
+// speaks as they appear.
+#include <QLabel>
 #include <QMenu>
 #include <QString>
 #include <QToolButton>
@@ -36,6 +38,18 @@ class MenuButton : public QToolButton {
     Q_OBJECT
 public:
     explicit MenuButton(QWidget* parent = nullptr);
+};
+
+// A line that comes and goes to tell the user something while they work elsewhere in the window.
+// A reader speaks a notification as it appears, whatever has the focus; a label whose text only
+// changes is spoken only while it has the focus, which a line in a status bar never has. Hidden
+// while it has nothing to tell, it keeps its room, so the window does not move as it comes and goes.
+class Notice : public QLabel {
+    Q_OBJECT
+public:
+    explicit Notice(QWidget* parent = nullptr);
+    // Shows `text`, or hides when it is empty; telling what it already tells changes nothing.
+    void tell(const QString& text);
 };
 
 // Space, Enter or Return without Ctrl or Alt: the keys that press a focused drawn control.

@@ -26,6 +26,7 @@
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
 #include "show/forms/ThumbBox.h"
+#include "state/ShowFiles.h"
 #include "platform/qt/BuddyLabel.h"
 
 namespace ledshow {
@@ -54,7 +55,7 @@ QToolButton* makeButton(QAction* a, QStyle::StandardPixmap icon = QStyle::SP_Cus
 MainForm::MainForm(SharedState& state, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent), state_(state), prompts_(prompts) {
     setObjectName("MainForm");
-    setWindowTitle("DOVRA SOFT V2.22");
+    setWindowTitle(kProgramCaption);
     // A fixed frame with minimise and close only: the window keeps the size its contents ask for.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -22,6 +22,8 @@ void connectProjectCommands(MainForm& m, ShowHooks& h, ProjectCommands& p, TFSig
         return CanvasBox{s.width(), s.height()};
     };
     h.showReplaced = [&m, &a] {
+        // New, Open and a live program all name the window after the show they leave open.
+        m.setWindowTitle(QString::fromStdString(showCaption(m.state())));
         m.syncFrameScroll();
         m.syncSpeedBar();
         m.enableShowControls();

@@ -67,14 +67,11 @@ bool ProjectCommands::saveAs() {
     if (!path) return false;
     const std::string previousName = state_.projectFileName;
     state_.projectFileName = *path;
-    ShowHooks::call(hooks_.setCaption, *path);
-    if (write()) {
-        caption_ = *path;
-        return true;
-    }
+    ShowHooks::call(hooks_.setCaption, showCaption(state_));
+    if (write()) return true;
     // Nothing was saved under the new name: the show keeps the name and caption it had.
     state_.projectFileName = previousName;
-    ShowHooks::call(hooks_.setCaption, caption_);
+    ShowHooks::call(hooks_.setCaption, showCaption(state_));
     return false;
 }
 

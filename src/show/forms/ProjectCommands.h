@@ -41,7 +41,6 @@ private:
     Prompts& prompts_;
     ShowHooks& hooks_;
     bool busy_ = false;
-    std::string caption_ = "DOVRA SOFT V2.22";  // the main window's caption, until Save As names the file
 };
 
 // Connects the main window's New, Open, Save (button and menu item), Save As and its close prompt to

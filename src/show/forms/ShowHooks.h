@@ -14,9 +14,9 @@ struct ShowHooks {
     std::function<void(bool on)> setTimer1;
     // The client size of the main window's canvas scroll box.
     std::function<CanvasBox()> canvasBox;
-    // A new or opened show is in place: size the canvas and the thumbnail staging bitmap, select the
-    // first frame and redraw, choose the pen, move the speed bar to the show's speed, enable the
-    // show's controls and switch Timer1 on.
+    // A new or opened show is in place: name the main window after it, size the canvas and the
+    // thumbnail staging bitmap, select the first frame and redraw, choose the pen, move the speed
+    // bar to the show's speed, enable the show's controls and switch Timer1 on.
     std::function<void()> showReplaced;
     // The colour mode's controls were set in the shared state (colour panels, light swatches and
     // the light gradient of mode 3).
@@ -30,6 +30,8 @@ struct ShowHooks {
     std::function<void()> enableOutputCommands;
     // The show was written: Save is disabled until the next change.
     std::function<void()> showSaved;
+    // The main window's title (Save As names the show before writing it, and names it back when
+    // the write fails).
     std::function<void(const std::string&)> setCaption;
     // Status bar panel 0 ("Saving=").
     std::function<void(const std::string&)> showProgress;
