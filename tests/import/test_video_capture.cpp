@@ -233,7 +233,7 @@ TEST_F(VideoCaptureTest, ACaptureThatEndsEarlyTellsHowManyOfHowManyAndWhy) {
         {"every frame asked for", -1, -1, false, {1, 4}, 3, ""},
         {"an empty range", -1, -1, false, {5, 5}, 0, ""},
         {"the video ends sooner than it counts", 2, -1, false, {1, 5}, 1,
-         "Only 1 of 4 frames were added: the video ends before frame #2."},
+         "Only 1 of 4 frames was added: the video ends before frame #2."},
         {"a damaged frame", -1, 12, false, {10, 20}, 2,
          "Only 2 of 10 frames were added: the video is damaged after frame 12."},
         {"To past the video's 40 frames", -1, -1, false, {30, 50}, 10,

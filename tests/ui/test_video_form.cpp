@@ -178,7 +178,9 @@ TEST_F(VideoFormTest, CloseDuringACaptureKeepsTheFramesSoFarThenCloses) {
     EXPECT_GT(count, 2u);
     EXPECT_LT(count, 42u);
     EXPECT_EQ(logLines(dlg).size(), static_cast<qsizetype>(count - 2 + 1));
-    EXPECT_EQ(prompts.lastText(), "Stopped: " + std::to_string(count - 2) + " of 40 frames were added; they are kept.");
+    // What the user is told counts the frames the show really gained.
+    EXPECT_EQ(prompts.lastText(),
+              importOutcomeText({.done = count - 2, .total = 40, .cancelled = true}, ImportTarget::Appended));
 }
 
 TEST_F(VideoFormTest, ACaptureThatEndsEarlyIsToldNotOnlyLogged) {
