@@ -1,7 +1,9 @@
 #include "import/VideoCapture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-
+#include <cstdint>
 
 namespace ledshow {
 
@@ -20,6 +22,14 @@ std::optional<int64_t> wholeNumber(std::string_view s) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0) return std::nullopt;
     return v;
+}
+
+std::string endsBefore(int64_t frame) { return "The video ends before frame #" + std::to_string(frame) + "."; }
+
+// A sentence the log shows on its own, as the reason that follows "... frames were added: ".
+std::string asReason(std::string sentence) {
+    if (!sentence.empty()) sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
+    return sentence;
 }
 
 }  // namespace
@@ -50,18 +60,23 @@ VideoCapture::~VideoCapture() = default;
 bool VideoCapture::start(const CaptureRange& range, std::string& error) {
     captured_ = 0;
     batch_.reset();
-    refusal_.clear();
+    why_.clear();
     over_ = true;
+    stopped_ = false;
+    wanted_ = std::max<int64_t>(range.to - range.from, 0);
     const int64_t count = source_.frameCount();
     to_ = range.to;
     if (to_ > count) {
         to_ = count;
         log_("To is held to the video's " + std::to_string(count) + " frames.");
+        why_ = asReason(endsBefore(count));
     }
     next_ = range.from;
     if (next_ >= to_) return true;
-    total_ = to_ - next_;
-    if (!source_.seekToFrame(next_, error)) return false;
+    if (!source_.seekToFrame(next_, error)) {
+        why_ = asReason(error);
+        return false;
+    }
     batch_.emplace(FrameBatch::append(show_));
     over_ = false;
     return true;
@@ -78,7 +93,9 @@ bool VideoCapture::step() {
     const CropWindow window = zoomWindow(settings_.zoom, source_.width(), source_.height());
     const ReadStatus status = source_.nextFrame(picture_, window, g.width, g.height, error);
     if (status != ReadStatus::Frame) {
-        log_(status == ReadStatus::End ? "The video ends before frame #" + std::to_string(next_) + "." : error);
+        const std::string line = status == ReadStatus::End ? endsBefore(next_) : error;
+        log_(line);
+        why_ = asReason(line);
         over_ = true;
         return false;
     }
@@ -86,10 +103,8 @@ bool VideoCapture::step() {
     const std::span<uint8_t> pixels = batch_->next();
     if (pixels.empty()) {
         // The show cannot grow: the frames captured so far stay.
-        refusal_ = importOutcomeText({static_cast<uint32_t>(captured_), static_cast<uint32_t>(total_), false,
-                                      batch_->fullReason()},
-                                     ImportTarget::Appended);
-        log_(refusal_);
+        why_ = batch_->fullReason();
+        log_(outcome());
         over_ = true;
         return false;
     }
@@ -103,6 +118,19 @@ bool VideoCapture::step() {
     next_ = shown + 1;
     if (next_ >= to_) over_ = true;
     return !over_;
+}
+
+std::string VideoCapture::outcome() const {
+    if (captured_ >= wanted_) return {};
+    if (stopped_) {
+        // A show holds far fewer frames than 32 bits count; only a To typed past that is cut.
+        const auto wanted = static_cast<uint32_t>(std::min<int64_t>(wanted_, UINT32_MAX));
+        return importOutcomeText({.done = static_cast<uint32_t>(captured_), .total = wanted, .cancelled = true},
+                                 ImportTarget::Appended);
+    }
+    // Frame numbers the video skips inside the range are the only other way to come out short.
+    return partialFramesText(static_cast<uint64_t>(captured_), static_cast<uint64_t>(wanted_), FrameTarget::Appended,
+                             why_.empty() ? "the video skips frames in that range." : why_);
 }
 
 uint32_t VideoCapture::finish() {

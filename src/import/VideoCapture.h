@@ -3,7 +3,7 @@
 // counted from 0, drawn onto the sign through the zoom and the picture adjustments, then through
 // the media frame pipeline (tone curve, colour mode, the output colour's planes), appended to the
 // show and committed once. The capture never waits: the end of the file or a decoding error ends
-// it, and the frames captured so far are kept.
+// it, and the frames captured so far are kept and the user told why there are fewer.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,8 +54,10 @@ public:
     // reason when the video cannot be moved there; an empty range starts and captures nothing.
     bool start(const CaptureRange& range, std::string& error);
     // Captures the next frame. False once the run is over: the range done, the end of the video, a
-    // decoding error or a show that cannot grow (see refusal()).
+    // decoding error or a show that cannot grow (see outcome()).
     bool step();
+    // The user ends the capture before the range is done; the frames captured so far stay.
+    void stop() { stopped_ = !over_; over_ = true; }
     // Appends the captured frames to the show (once; later calls do nothing) and returns how many.
     uint32_t finish();
 
@@ -63,8 +65,10 @@ public:
     // The last frame captured, as the sign gets it before the colour mode.
     const Picture& picture() const { return picture_; }
     int64_t remaining() const { return to_ - next_; }
-    // Why the show could not take another frame, for a message box; empty otherwise.
-    const std::string& refusal() const { return refusal_; }
+    // What the user is told when fewer frames were captured than From .. To - 1 asks for: "Only N of
+    // M frames were added: " and why (the video ends sooner, a decoding error, the show's limit), or
+    // "Stopped: ..." after stop(); empty when every frame asked for was captured.
+    std::string outcome() const;
 
 private:
     Show& show_;
@@ -72,9 +76,9 @@ private:
     CaptureSettings settings_;
     Log log_;
     std::optional<FrameBatch> batch_;
-    int64_t next_ = 0, to_ = 0, total_ = 0, captured_ = 0;
-    bool over_ = true;
-    std::string refusal_;
+    int64_t next_ = 0, to_ = 0, wanted_ = 0, captured_ = 0;
+    bool over_ = true, stopped_ = false;
+    std::string why_;  // why the capture ended before the range was done
     Picture picture_;
 };
 

@@ -18,6 +18,7 @@ class FakeVideo final : public VideoSource {
 public:
     int64_t count = 40;
     int64_t endAt = -1, errorAt = -1;  // reading this frame gives the end / an error
+    bool seekFails = false;
     std::vector<int64_t> seeks;
     std::vector<CropWindow> windows;
     int64_t pos = 0;
@@ -30,6 +31,10 @@ public:
     int64_t frameCount() const override { return count; }
     bool seekToFrame(int64_t n, std::string& error) override {
         seeks.push_back(n);
+        if (seekFails) {
+            error = "The video cannot be wound back.";
+            return false;
+        }
         if (n < 0 || n >= count) {
             error = "no such frame";
             return false;
@@ -54,7 +59,7 @@ public:
 struct CaptureRun {
     std::vector<std::string> log;
     uint32_t captured = 0;
-    std::string refusal;
+    std::string told;  // what the user is told afterwards
     bool started = false;
 };
 
@@ -66,7 +71,7 @@ CaptureRun capture(Show& show, FakeVideo& video, CaptureRange range, CaptureSett
     while (c.step()) {
     }
     r.captured = c.finish();
-    r.refusal = c.refusal();
+    r.told = c.outcome();
     return r;
 }
 
@@ -215,6 +220,56 @@ TEST_F(VideoCaptureTest, EndOrErrorStopsAndKeepsWhatWasCaptured) {
     EXPECT_EQ(videoFrameOf(show, 4), 11);
 }
 
+TEST_F(VideoCaptureTest, ACaptureThatEndsEarlyTellsHowManyOfHowManyAndWhy) {
+    struct Case {
+        const char* what;
+        int64_t endAt, errorAt;
+        bool seekFails;
+        CaptureRange range;
+        uint32_t captured;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"every frame asked for", -1, -1, false, {1, 4}, 3, ""},
+        {"an empty range", -1, -1, false, {5, 5}, 0, ""},
+        {"the video ends sooner than it counts", 2, -1, false, {1, 5}, 1,
+         "Only 1 of 4 frames was added: the video ends before frame #2."},
+        {"a damaged frame", -1, 12, false, {10, 20}, 2,
+         "Only 2 of 10 frames were added: the video is damaged after frame 12."},
+        {"To past the video's 40 frames", -1, -1, false, {30, 50}, 10,
+         "Only 10 of 20 frames were added: the video ends before frame #40."},
+        {"From past the video", -1, -1, false, {45, 50}, 0,
+         "Only 0 of 5 frames were added: the video ends before frame #40."},
+        {"From cannot be reached", -1, -1, true, {3, 6}, 0,
+         "Only 0 of 3 frames were added: the video cannot be wound back."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeVideo v;
+        v.endAt = c.endAt;
+        v.errorAt = c.errorAt;
+        v.seekFails = c.seekFails;
+        test::fillShow(show, {8, 4, 5}, 2);
+        const CaptureRun r = capture(show, v, c.range, linear());
+        EXPECT_EQ(r.captured, c.captured);
+        EXPECT_EQ(show.image.frameCount(), 2 + c.captured);
+        EXPECT_EQ(r.told, c.told);
+    }
+}
+
+TEST_F(VideoCaptureTest, AStoppedCaptureKeepsItsFramesAndSaysSo) {
+    VideoCapture c(show, video, linear(), [](const std::string&) {});
+    std::string error;
+    ASSERT_TRUE(c.start({4, 14}, error));
+    EXPECT_TRUE(c.step());
+    EXPECT_TRUE(c.step());
+    c.stop();
+    EXPECT_FALSE(c.step());
+    EXPECT_EQ(c.finish(), 2u);
+    EXPECT_EQ(show.image.frameCount(), 4u);
+    EXPECT_EQ(c.outcome(), "Stopped: 2 of 10 frames were added; they are kept.");
+}
+
 TEST_F(VideoCaptureTest, FrameNumbersPastSixteenBitsAndToHeldToTheVideo) {
     video.count = 70000;
     CaptureRun r = capture(show, video, {65537, 90000}, linear());
@@ -233,8 +288,8 @@ TEST_F(VideoCaptureTest, AShowThatCannotGrowStopsTheCaptureAndKeepsItsFrames) {
     CaptureRun r = capture(show, video, {0, 70000}, linear());
     EXPECT_EQ(r.captured, 65533u);
     EXPECT_EQ(show.image.frameCount(), 65535u);
-    EXPECT_EQ(r.refusal, "Only 65533 of 70000 frames were added: a show holds at most 65535 frames.");
-    EXPECT_EQ(r.log.back(), r.refusal);
+    EXPECT_EQ(r.told, "Only 65533 of 70000 frames were added: a show holds at most 65535 frames.");
+    EXPECT_EQ(r.log.back(), r.told);
 
     // The image's capacity: room for two more records of this sign.
     Show small(kShowHeaderSize + 4 * (SignGeometry{8, 4, 5}.recordSize()) + kInsertTail);
@@ -242,7 +297,7 @@ TEST_F(VideoCaptureTest, AShowThatCannotGrowStopsTheCaptureAndKeepsItsFrames) {
     r = capture(small, video, {0, 10}, linear());
     EXPECT_EQ(r.captured, 2u);
     EXPECT_EQ(small.image.frameCount(), 4u);
-    EXPECT_FALSE(r.refusal.empty());
+    EXPECT_EQ(r.told, "Only 2 of 10 frames were added: the show would pass its 256 MB capacity.");
 }
 
 TEST_F(VideoCaptureTest, PipelineOptionsReachTheFrame) {

@@ -3,18 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <vector>
 
 #include "effects/forms/AutoLightingTab.h"
 #include "effects/forms/LightEffectsTab.h"
+#include "effects/forms/ScrollingTextForm.h"
+#include "import/GifFixtures.h"
+#include "import/forms/GifForm.h"
+#include "import/forms/ReadyEffectsPanel.h"
+#include "import/forms/SwfForm.h"
+#include "import/forms/VideoForm.h"
 #include "message/LedTables.h"
 #include "message/forms/Demo16Form.h"
 #include "message/forms/Demo32Form.h"
@@ -24,6 +36,7 @@
 #include "message/forms/MessageTextEdit.h"
 #include "message/forms/PropertyDialogs.h"
 #include "output/forms/DemoAnimForm.h"
+#include "platform/qt/FlashView.h"
 #include "show/PaletteSeeds.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
@@ -31,6 +44,8 @@
 #include "support/ScriptedClock.h"
 #include "support/ScriptedPrompts.h"
 #include "support/ShowFixtures.h"
+#include "support/SwfFixtures.h"
+#include "support/TestVideos.h"
 #include "support/Typing.h"
 
 using namespace ledshow;
@@ -100,6 +115,15 @@ bool lightEffectsAutoFade(FullShow& t) {
     return false;  // what the run leaves behind (a refreshed, modified show) is checked for every row
 }
 
+// Clicks `apply` and counts how often the current frame was loaded as a run's start meanwhile.
+int clickCountingFrameLoads(FullShow& t, QWidget* apply) {
+    int loads = 0;
+    t.main.loadFrameToCanvas = [&loads] { ++loads; };
+    QTest::mouseClick(apply, Qt::LeftButton);
+    t.main.loadFrameToCanvas = nullptr;
+    return loads;
+}
+
 bool equalizer(FullShow& t) {
     auto* tab = new AutoLightingTab(t.main, t.prompts, t.player, t.random);
     tab->useShowHooks(t.hooks);
@@ -107,8 +131,8 @@ bool equalizer(FullShow& t) {
     t.showTab(3);
     tab->equalizerList()->setCurrentRow(0);
     t.random.values.assign(1000, 7);  // the bars start from random draws
-    QTest::mouseClick(t.main.findChild<QPushButton*>("sButton2"), Qt::LeftButton);
-    return t.random.values.size() != 1000;
+    const int loads = clickCountingFrameLoads(t, t.main.findChild<QPushButton*>("sButton2"));
+    return loads > 0 || t.random.values.size() != 1000;
 }
 
 // Adds the item of `code` to the editor, its property dialog answered with OK.
@@ -172,6 +196,138 @@ bool message32(FullShow& t) {
     return applyMessage<TFMovProp32, TFRotProp32>(t, editor, demo, 5);
 }
 
+// ---- the frame dialogs the main window opens, and the Auto Lighting tab ----
+
+QPushButton* buttonCalled(QWidget& w, const QString& text) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == text) return b;
+    ADD_FAILURE() << text.toStdString();
+    return nullptr;
+}
+
+// Clicks the main window's button of `command`, whose launcher is the main window's own, and works
+// the dialog it opens with `inDialog` once it shows.
+void fromMainButton(FullShow& t, QAction* command, const std::function<void(QDialog&)>& inDialog) {
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || opened) return;
+        opened = true;
+        inDialog(*d);
+        // A dialog left open would hold the test; it is cancelled, which the checks then see.
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            d->reject();
+        }
+    });
+    poll.start(10);
+    QTest::mouseClick(t.main.findChild<QToolButton*>(command->objectName() + "Button"), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+}
+
+bool scrollingText(FullShow& t) {
+    TFMove move(t.state, t.prompts, t.player, &t.main);
+    t.main.connectFrameDialog(t.main.actions().moveLR, move);
+    t.setUpSign();
+    fromMainButton(t, t.main.actions().moveLR, [](QDialog& d) {
+        QTest::keyClicks(d.findChild<QPlainTextEdit*>("REdit"), "ab");
+        QTest::mouseClick(buttonCalled(d, "Apply"), Qt::LeftButton);
+    });
+    return false;
+}
+
+bool autoLightingEffect(FullShow& t) {
+    auto* tab = new AutoLightingTab(t.main, t.prompts, t.player, t.random);
+    tab->useShowHooks(t.hooks);
+    t.setUpSign();
+    t.showTab(2);
+    const int cursor = t.state.paletteCursor.position;
+    const int loads = clickCountingFrameLoads(t, t.main.findChild<QPushButton*>("BAdd008"));
+    return loads > 0 || t.state.paletteCursor.position != cursor;
+}
+
+bool readyEffect(FullShow& t) {
+    auto* tab = new AutoLightingTab(t.main, t.prompts, t.player, t.random);
+    auto* panel = new ReadyEffectsPanel(t.main, t.prompts);
+    tab->readyEffectGroup()->layout()->addWidget(panel);
+    tab->useShowHooks(t.hooks);
+    panel->useShowHooks(t.hooks);
+    t.setUpSign();
+    t.showTab(2);
+    test::ScratchDir dir;
+    test::writeBytes(dir / "fx.swf", test::busyMovie(3).finish());
+    panel->deEffect()->setText(QString::fromStdString(dir.path.string()));
+    QListWidget* list = panel->lvPreview();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_TRUE(panel->fpPreview()->isPlaying());
+    QTest::mouseClick(panel->sButton1(), Qt::LeftButton);
+    return !panel->fpPreview()->isPlaying();  // the run stops the movie first
+}
+
+// A two-frame GIF and a three-frame movie, in a folder of their own.
+struct ImportFiles {
+    test::ScratchDir dir;
+    std::string gif = dir / "two.gif", swf = dir / "three.swf";
+    ImportFiles() {
+        test::writeBytes(gif, test::solidFramesGif(4, 2, {{.width = 4, .height = 2, .color = 1},
+                                                          {.width = 4, .height = 2, .color = 2}}));
+        test::writeBytes(swf, test::busyMovie(3).finish());
+    }
+};
+
+// Opens the import dialog from the main window's button, loads `file` with "Laod", picks `mode` and
+// clicks Apply; returns the dialog's status text.
+template <class Dialog>
+QString importThroughMain(FullShow& t, QAction* command, const std::string& file, const QString& mode) {
+    Dialog dialog(t.state, t.prompts, [] {}, &t.main);
+    t.main.connectFrameDialog(command, dialog);
+    t.setUpSign();
+    t.prompts.files.push_back(file);
+    fromMainButton(t, command, [&mode](QDialog& d) {
+        QTest::mouseClick(buttonCalled(d, "Laod"), Qt::LeftButton);
+        // On the round mark: a short caption leaves the middle of a wide item outside what takes clicks.
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            if (r->text() == mode) QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(r->height() / 2, r->height() / 2));
+        QTest::mouseClick(buttonCalled(d, "Apply"), Qt::LeftButton);
+    });
+    return dialog.statusText();
+}
+
+// A run that started would have said how many of the movie's frames it added, and the launcher would
+// have marked the show: both are checked for every row.
+bool gifNewMovie(FullShow& t) {
+    const ImportFiles files;
+    importThroughMain<TFGif>(t, t.main.actions().loadGif, files.gif, "New Movie");
+    return false;
+}
+
+bool swfNewMovie(FullShow& t) {
+    const ImportFiles files;
+    importThroughMain<TFSwf>(t, t.main.actions().loadSwf, files.swf, "New Movie");
+    return false;
+}
+
+bool videoCapture(FullShow& t) {
+    const test::TempFolder folder("ledshow-full-show-video");
+    const std::string clip = (folder.path / "clip.mpg").string();
+    EXPECT_TRUE(test::makeVideo(clip, 10, 32, 16, test::gop12("-c:v mpeg2video")));
+    TFVideo video(t.state, t.prompts, &t.main);
+    t.main.connectFrameDialog(t.main.actions().movie, video);
+    t.setUpSign();
+    t.prompts.files.push_back(clip);
+    int logged = 0;
+    fromMainButton(t, t.main.actions().movie, [&logged](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("btnPlayerOpenFile"), Qt::LeftButton);
+        auto* log = d.findChild<QPlainTextEdit*>("MemoLog");
+        const int opened = log->blockCount();
+        QTest::mouseClick(d.findChild<QPushButton*>("BApply"), Qt::LeftButton);
+        logged = log->blockCount() - opened;  // each frame tried logs a line
+        QTest::mouseClick(d.findChild<QPushButton*>("BClose"), Qt::LeftButton);
+    });
+    return logged > 0;
+}
+
 }  // namespace
 
 TEST(FullShowRefusals, ApplyOnAFullShowIsRefusedBeforeTheRunStarts) {
@@ -185,6 +341,12 @@ TEST(FullShowRefusals, ApplyOnAFullShowIsRefusedBeforeTheRunStarts) {
         {"Sound Wave, equalizer", {16, 8, 5}, equalizer},
         {"16-row message", {64, 16, 5}, message16},
         {"32-row message", {64, 32, 5}, message32},
+        {"Move, scrolling text", {16, 8, 5}, scrollingText},
+        {"Auto Lighting, effect", {16, 8, 5}, autoLightingEffect},
+        {"Auto Lighting, Ready Effects", {16, 8, 5}, readyEffect},
+        {"Laod Gif, New Movie", {16, 8, 5}, gifNewMovie},
+        {"Laod SWF, New Movie", {16, 8, 5}, swfNewMovie},
+        {"Movie, video capture", {16, 8, 5}, videoCapture},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,5 +357,32 @@ TEST(FullShowRefusals, ApplyOnAFullShowIsRefusedBeforeTheRunStarts) {
         EXPECT_EQ(t.state.show.image.frameCount(), kFrames);
         EXPECT_FALSE(t.state.show.modified) << "nothing was changed";
         EXPECT_TRUE(std::equal(t.before.begin(), t.before.end(), t.state.show.image.data()));
+    }
+}
+
+// The import modes that write over existing frames add none: they run on a full show as on any
+// other, and the main window marks the show modified after them.
+TEST(FullShowRefusals, ImportModesThatWriteOverFramesStillRun) {
+    struct Case {
+        const char* what;
+        bool swf;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"Laod Gif, Background", false, "Background"},
+        {"Laod SWF, Foreground", true, "Foreground"},
+        {"Laod SWF, Background", true, "Background"},
+        {"Laod SWF, Mix", true, "Mix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FullShow t({16, 8, 5});
+        const ImportFiles files;
+        const QString status = c.swf ? importThroughMain<TFSwf>(t, t.main.actions().loadSwf, files.swf, c.mode)
+                                     : importThroughMain<TFGif>(t, t.main.actions().loadGif, files.gif, c.mode);
+        EXPECT_EQ(status, "Progress=100%");
+        EXPECT_TRUE(t.prompts.shown.empty()) << t.prompts.lastText();
+        EXPECT_EQ(t.state.show.image.frameCount(), kFrames);
+        EXPECT_TRUE(t.state.show.modified);
     }
 }

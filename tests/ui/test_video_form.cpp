@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include "app/forms/Application.h"
@@ -177,6 +178,20 @@ TEST_F(VideoFormTest, CloseDuringACaptureKeepsTheFramesSoFarThenCloses) {
     EXPECT_GT(count, 2u);
     EXPECT_LT(count, 42u);
     EXPECT_EQ(logLines(dlg).size(), static_cast<qsizetype>(count - 2 + 1));
+    // What the user is told counts the frames the show really gained.
+    EXPECT_EQ(prompts.lastText(),
+              importOutcomeText({.done = count - 2, .total = 40, .cancelled = true}, ImportTarget::Appended));
+}
+
+TEST_F(VideoFormTest, ACaptureThatEndsEarlyIsToldNotOnlyLogged) {
+    open("clip.mpg");
+    setRange("30", "50");
+    QTest::mouseClick(child<QPushButton>(dlg, "BApply"), Qt::LeftButton);
+    EXPECT_EQ(state.show.image.frameCount(), 12u);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.lastText(), "Only 10 of 20 frames were added: the video ends before frame #40.");
+    EXPECT_EQ(logLines(dlg).front(), "Total frame #40");
+    EXPECT_EQ(logLines(dlg)[1], "To is held to the video's 40 frames.");
 }
 
 TEST_F(VideoFormTest, GreyscaleOutputColourAndReset) {

@@ -185,10 +185,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // TFMove
     r.move = std::make_unique<TFMove>(state, prompts, *r.demoAnim, &m);
-    m.connectLauncher(m.actions().moveLR, [&m, &r] {
-        r.move->exec();
-        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
-    });
+    m.connectFrameDialog(m.actions().moveLR, *r.move);
 
     // TFEffect
     r.effect = std::make_unique<TFEffect>(state, prompts, &m);
@@ -272,19 +269,11 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // TFSwf
     r.swf = std::make_unique<TFSwf>(state, prompts, [&r] { r.demoAnim->showPreviewPlayer(); }, &m);
-    m.connectLauncher(m.actions().loadSwf, [&m, &r, &state] {
-        r.swf->exec();
-        m.setCurrentFrame(state.show.current());
-        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
-    });
+    m.connectFrameDialog(m.actions().loadSwf, *r.swf);
 
     // TFGif
     r.gif = std::make_unique<TFGif>(state, prompts, [&r] { r.demoAnim->showPreviewPlayer(); }, &m);
-    m.connectLauncher(m.actions().loadGif, [&m, &r, &state] {
-        r.gif->exec();
-        m.setCurrentFrame(state.show.current());
-        m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
-    });
+    m.connectFrameDialog(m.actions().loadGif, *r.gif);
 
     // TFCopy
     r.copy = std::make_unique<TFCopy>(state, prompts, &m);
@@ -292,12 +281,7 @@ Forms::Forms(SharedState& state, QtPrompts& prompts, Clock& clock, Random& rando
 
     // TFVideo: the " Movie " button and the Insert menu's "Load Movie"
     r.video = std::make_unique<TFVideo>(state, prompts, &m);
-    for (QAction* a : {m.actions().movie, m.actions().loadMovie})
-        m.connectLauncher(a, [&m, &r] {
-            r.video->exec();
-            m.setCurrentFrame(m.state().show.current());
-            m.refresh(MainForm::RefreshStart::SelectFrame, true, true);
-        });
+    for (QAction* a : {m.actions().movie, m.actions().loadMovie}) m.connectFrameDialog(a, *r.video);
 
     // TFView
     r.view = std::make_unique<ViewForm>(state, prompts, &m);

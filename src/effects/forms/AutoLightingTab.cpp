@@ -22,6 +22,7 @@
 #include "effects/forms/PalettePanel.h"
 #include "output/forms/DemoAnimForm.h"
 #include "show/PaletteSeeds.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ShowHooks.h"
 #include "state/SharedState.h"
@@ -317,6 +318,8 @@ void AutoLightingTab::afterApply(const AutoEffectResult& r) {
 void AutoLightingTab::bAdd008Click() {
     const int number = autoEffectNumber();
     if (number < 0 || !state_.show.exists) return;
+    // Refused before the current frame is loaded as the run's start.
+    if (refusedAsFull(state_.show, prompts_)) return;
     if (main_.loadFrameToCanvas) main_.loadFrameToCanvas();
     const AutoRun run{number, seFrameNum_->value(), alStep2_->value(), state_.paletteCursor.position};
     afterApply(applyAutoEffect(run, state_.show, state_.editBuffer, state_.currentPalette));
@@ -353,6 +356,7 @@ void AutoLightingTab::timer2Timer() {
 
 void AutoLightingTab::sButton2Click() {
     if (lvEqualizer_->currentRow() < 0 || !state_.show.exists) return;
+    if (refusedAsFull(state_.show, prompts_)) return;
     if (main_.loadFrameToCanvas) main_.loadFrameToCanvas();
     afterApply(applyEqualizer(equalizerRun(), state_.show, state_.currentPalette, random_));
 }

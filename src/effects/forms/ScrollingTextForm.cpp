@@ -318,11 +318,9 @@ void TFMove::BDemoClick() {
 
 void TFMove::BApplyClick() {
     if (busy_ || !state_.show.exists) return;
-    // Refused before the text is drawn; the dialog closes as after any Apply.
-    if (refusedAsFull(state_.show, prompts_)) {
-        accept();
-        return;
-    }
+    // Refused before the text is drawn; the dialog closes as after any Apply, but says it refused so
+    // that the show is left unmarked.
+    if (refusedAsFull(state_.show, prompts_)) return done(kRefusedAsFull);
     BusyGuard guard(busy_);
     setInputsEnabled(false);
     const SignGeometry& g = state_.geometry();

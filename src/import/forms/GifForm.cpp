@@ -20,7 +20,7 @@
 
 namespace ledshow {
 TFGif::TFGif(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent)
-    : ImportDialog("FGif", "Load GIF Files", prompts, std::move(showPreview), parent), state_(state) {
+    : ImportDialog("FGif", "Load GIF Files", state.show, prompts, std::move(showPreview), parent), state_(state) {
     auto* col = new QVBoxLayout(this);
 
     range_ = new FrameRangePicker;

@@ -48,6 +48,7 @@ public:
 protected:
     void prepareShowing() override;
     bool runBatch(bool preview) override;
+    bool appendsFrames() const override { return loadType() == NewMovie; }
 
 private:
     void buildPlayer(QVBoxLayout* into);

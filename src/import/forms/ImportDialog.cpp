@@ -11,12 +11,14 @@
 
 #include "import/forms/ImportWidgets.h"
 #include "platform/qt/ScreenPlacement.h"
+#include "show/forms/FullShowRefusal.h"
 
 namespace ledshow {
 
-ImportDialog::ImportDialog(const char* name, const QString& title, Prompts& prompts,
+ImportDialog::ImportDialog(const char* name, const QString& title, const Show& show, Prompts& prompts,
                            std::function<void()> showPreview, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      show_(show),
       prompts_(prompts),
       showPreview_(std::move(showPreview)) {
     setObjectName(name);
@@ -90,6 +92,7 @@ void ImportDialog::reportOutcome(const ImportOutcome& outcome, ImportTarget targ
 
 void ImportDialog::bApplyClick() {
     if (busy_) return;
+    if (appendsFrames() && refusedAsFull(show_, prompts_)) return done(kRefusedAsFull);
     if (runBatch(false)) accept();
 }
 

@@ -3,7 +3,10 @@
 // time it is shown (the screen's free area holds all of it), the row "Laod" ... "Demo", "Apply",
 // "Cancel", a one-panel status bar, the player's speed bar, and the rules of a running batch: one
 // at a time, the window repainted and Cancel or Esc taken about 30 times a second, which stop it
-// after the current frame; the dialog does not close until it has ended.
+// after the current frame; the dialog does not close until it has ended. A mode that appends frames
+// is refused on a show that cannot take one more, before any of it starts; the dialog then closes as
+// after any Apply, with kRefusedAsFull as its result. The modes that write over existing frames still
+// run on a full show.
 //
 // The player keeps its state between showings: a playing player pauses while the dialog is hidden,
 // since nobody watches it then, and plays on when the dialog is shown again.
@@ -14,6 +17,7 @@
 #include "import/FrameWriter.h"
 #include "import/forms/ImportWidgets.h"
 #include "platform/Prompts.h"
+#include "show/Show.h"
 
 class QLabel;
 class QPushButton;
@@ -33,12 +37,14 @@ public:
 
 protected:
     // showPreview plays OutputImage in the preview player without blocking.
-    ImportDialog(const char* name, const QString& title, Prompts& prompts, std::function<void()> showPreview,
-                 QWidget* parent);
+    ImportDialog(const char* name, const QString& title, const Show& show, Prompts& prompts,
+                 std::function<void()> showPreview, QWidget* parent);
 
     // Runs the chosen mode into the show (Apply) or into the preview (Demo); false when nothing
     // could run.
     virtual bool runBatch(bool preview) = 0;
+    // Whether the chosen mode adds frames to the show (rather than writing over existing ones).
+    virtual bool appendsFrames() const = 0;
     // What each showing sets up before the dialog is placed (its pictures take the sign's size).
     virtual void prepareShowing() = 0;
 
@@ -59,6 +65,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
+    const Show& show_;
     Prompts& prompts_;
     bool busy_ = false;
     QPushButton* bbLoad_ = nullptr;

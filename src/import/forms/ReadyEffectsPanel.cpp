@@ -18,6 +18,7 @@
 #include "import/forms/MoviePanelBox.h"
 #include "platform/BusyGuard.h"
 #include "platform/qt/FlashView.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/forms/MainForm.h"
 
 namespace ledshow {
@@ -149,6 +150,8 @@ void ReadyEffectsPanel::updateApply() {
 void ReadyEffectsPanel::sButton1Click() {
     SharedState& state = main_.state();
     if (busy_ || !state.show.exists || fpPreview_->frameCount() <= 0) return;
+    // Refused while the movie still plays, before any of the run starts.
+    if (refusedAsFull(state.show, prompts_)) return;
     ImportOutcome outcome;
     {
         BusyGuard guard(busy_);

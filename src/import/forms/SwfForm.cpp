@@ -51,7 +51,7 @@ constexpr QSize kPlayerBoxMax{820, 300};
 }  // namespace
 
 TFSwf::TFSwf(SharedState& state, Prompts& prompts, std::function<void()> showPreview, QWidget* parent)
-    : ImportDialog("FSwf", "Load SWF Files", prompts, std::move(showPreview), parent), state_(state) {
+    : ImportDialog("FSwf", "Load SWF Files", state.show, prompts, std::move(showPreview), parent), state_(state) {
     auto* col = new QVBoxLayout(this);
     col->addWidget(buildPlayer(), 1);
 

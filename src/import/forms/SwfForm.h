@@ -54,6 +54,7 @@ public:
 protected:
     void prepareShowing() override;
     bool runBatch(bool preview) override;
+    bool appendsFrames() const override { return loadType() == SwfLoadType::NewMovie; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -26,6 +26,7 @@
 #include "platform/BusyGuard.h"
 #include "platform/VideoReader.h"
 #include "platform/qt/BuddyLabel.h"
+#include "show/forms/FullShowRefusal.h"
 
 namespace ledshow {
 
@@ -309,6 +310,7 @@ void TFVideo::showEvent(QShowEvent* e) {
         videoViewSize(g.width, g.height, QSize(screen.width() - kControlsWidth, screen.height() - kControlsHeight)));
     tbrZoomY_->setFixedHeight(videoG_->height());
     closeRequested_ = false;
+    refused_ = false;
     bApply_->setEnabled(true);
     memoLog_->clear();
     QDialog::showEvent(e);
@@ -327,8 +329,12 @@ void TFVideo::closeEvent(QCloseEvent* e) {
 
 void TFVideo::reject() {
     if (deferClose()) return;
+    closeWith(Rejected);
+}
+
+void TFVideo::closeWith(int result) {
     playTimer_->stop();
-    QDialog::reject();
+    done(refused_ ? kRefusedAsFull : result);
 }
 
 bool TFVideo::deferClose() {
@@ -480,6 +486,13 @@ void TFVideo::applyClick() {
         prompts_.error("Open a video file first.");
         return;
     }
+    // A range that asks for frames is refused on a full show before any of it starts; the dialog
+    // stays open, as after any Apply.
+    if (range->from < range->to && refusedAsFull(state_.show, prompts_)) {
+        refused_ = true;
+        return;
+    }
+    refused_ = false;
     playTimer_->stop();
     {
         BusyGuard busy(capturing_);
@@ -499,7 +512,10 @@ void TFVideo::applyClick() {
                 sincePump.start();
                 pumped = true;
             }
-            if (closeRequested_) break;
+            if (closeRequested_) {
+                capture.stop();
+                break;
+            }
         }
         if (capture.captured() > 0) {
             display(capture.picture());
@@ -507,7 +523,9 @@ void TFVideo::applyClick() {
             tbPlay_->setValue(static_cast<int>(std::min<int64_t>(source_->position() - 1, INT32_MAX)));
         }
         capture.finish();
-        if (!capture.refusal().empty()) prompts_.error(capture.refusal());
+        // Fewer frames than asked for are told, not only logged.
+        if (const std::string told = capture.outcome(); !told.empty())
+            prompts_.message(told, Buttons::Ok, closeRequested_ ? Icon::Information : Icon::Warning);
         setInputsEnabled(true);
         bApply_->setEnabled(false);  // until the dialog is shown again
     }
@@ -516,8 +534,7 @@ void TFVideo::applyClick() {
 
 void TFVideo::closeClick() {
     if (deferClose()) return;
-    playTimer_->stop();
-    accept();
+    closeWith(Accepted);
 }
 
 }  // namespace ledshow

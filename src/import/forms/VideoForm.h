@@ -74,6 +74,9 @@ private:
     void log(const QString& line);
     // Close asked for while a capture runs: it stops after the current frame, then the dialog closes.
     bool deferClose();
+    // Closes with `result`, or with kRefusedAsFull when this showing's Apply was only refused on a
+    // full show: the main window then leaves the show as it was, modified mark included.
+    void closeWith(int result);
 
     SharedState& state_;
     Prompts& prompts_;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<VideoSource> source_;
     bool capturing_ = false;
     bool closeRequested_ = false;
+    bool refused_ = false;  // this showing's Apply was refused on a full show
     VideoAdjust adjust_;
     VideoZoom zoom_;
     Picture picture_;

@@ -15,4 +15,8 @@ inline bool refusedAsFull(const Show& show, Prompts& prompts) {
     return true;
 }
 
+// What a frame dialog's exec() returns when all it did was refuse its run as above (QDialog's
+// Rejected is 0, Accepted 1): the main window then leaves the show as it was, modified mark included.
+constexpr int kRefusedAsFull = 2;
+
 }  // namespace ledshow

@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QScrollArea;
 class QScrollBar;
@@ -65,6 +66,10 @@ public:
     // disabled, whatever the show state says.
     void connectLauncher(QAction* action, std::function<void()> fn);
     bool isConnected(QAction* action) const { return connected_.count(action) != 0; }
+    // Connects a command to a modal dialog that adds or changes frames: after it closes, whatever its
+    // result, the current frame is selected and refreshed, Timer1 runs and the show is marked
+    // modified; a dialog that only refused its run on a full show leaves all of that as it was.
+    void connectFrameDialog(QAction* action, QDialog& dialog);
 
     // The refresh every frame writer runs after changing frames: SelectFrame (current frame, not
     // forced) or ClearThumbnails, then UnpackThumbnails, LoadFrameToCanvas, RenderCanvas; then,

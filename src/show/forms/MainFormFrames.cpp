@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include "show/FrameOps.h"
 #include "show/forms/ColorPanelWidget.h"
 #include "show/forms/ColorSelectButton.h"
+#include "show/forms/FullShowRefusal.h"
 #include "show/forms/MainForm.h"
 #include "show/forms/ThumbBox.h"
 
@@ -139,6 +141,14 @@ void MainForm::refresh(RefreshStart first, bool timerOn, bool setModified) {
     if (timerOn) timer1_->start();
     if (setModified) state_.show.modified = true;
     drawThumbnails();
+}
+
+void MainForm::connectFrameDialog(QAction* action, QDialog& dialog) {
+    connectLauncher(action, [this, &dialog] {
+        if (dialog.exec() == kRefusedAsFull) return;
+        setCurrentFrame(state_.show.current());
+        refresh(RefreshStart::SelectFrame, true, true);
+    });
 }
 
 void MainForm::unpackThumbnails() {
