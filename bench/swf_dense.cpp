@@ -239,23 +239,6 @@ ShapeBuilder thinTriangles(bool lined) {
     return s;
 }
 
-// A circle of radius 400 pixels in 3,000 smooth curves with a border 2 pixels wide.
-ShapeBuilder bigCircle() {
-    ShapeBuilder s;
-    swf::Line border;
-    border.width = 2 * kTw;
-    const int fill = s.addFill(solid(255, 0, 0)), line = s.addLine(border);
-    constexpr int n = 3000;
-    constexpr double radius = 400 * kTw;
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * M_PI * i / n, mid = 2 * M_PI * (i - 0.5) / n, reach = radius / std::cos(M_PI / n);
-        const int x = int(std::lround(radius * std::sin(a))), y = int(std::lround(-radius * std::cos(a)));
-        if (i == 0) s.moveTo(x, y, 0, fill, line);
-        else s.curveTo(int(std::lround(reach * std::sin(mid))), int(std::lround(-reach * std::cos(mid))), x, y);
-    }
-    return s;
-}
-
 // One character at depth 1 with `matrix` over a white stage, and a green marker above it.
 std::vector<uint8_t> oneShape(const ShapeBuilder& shape, const swf::Matrix& matrix, int copies = 1) {
     SwfWriter m(kW, kH, 12);
@@ -299,8 +282,7 @@ std::vector<uint8_t> guardMovie(Guard g) {
         case ZoomedEdge32:
         case ZoomedEdge64:
         case ZoomedMiddle64: {
-            const double z = g == ZoomedEdge32 ? 32 : 64;
-            return oneShape(bigCircle(), {z, 0, 0, z, 150 * kTw, 50 * kTw + (g == ZoomedMiddle64 ? 0 : z * 400 * kTw)});
+            return zoomedCircleMovie(g == ZoomedEdge32 ? 32 : 64, g != ZoomedMiddle64);
         }
         case Skewed:
             return oneShape(thinTriangles(false), kSkew);

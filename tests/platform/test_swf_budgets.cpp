@@ -296,35 +296,6 @@ TEST(SwfBudget, FrameHoldsAtMostItsOutlineSegments) {
     }
 }
 
-// An outline of 3,000 smooth curves, a circle of radius 400 pixels, with a border two pixels
-// wide, zoomed about the circle's top point (put at the stage's centre) or about its centre, under a
-// green marker 20 pixels square at the stage's centre.
-Bytes zoomedCircle(double zoom, bool aboutTop) {
-    SwfWriter w(300, 100, 12);
-    w.setBackgroundColor({255, 255, 255});
-    ShapeBuilder s;
-    swf::Line border;
-    border.width = 2 * kTw;
-    border.color = {0, 0, 0, 255};
-    const int fill = s.addFill(solid(255, 0, 0)), line = s.addLine(border);
-    constexpr int n = 3000;
-    constexpr double radius = 400 * kTw;
-    for (int i = 0; i <= n; ++i) {
-        const double a = 2 * M_PI * i / n, mid = 2 * M_PI * (i - 0.5) / n, reach = radius / std::cos(M_PI / n);
-        const int x = int(std::lround(radius * std::sin(a))), y = int(std::lround(-radius * std::cos(a)));
-        if (i == 0) s.moveTo(x, y, 0, fill, line);
-        else s.curveTo(int(std::lround(reach * std::sin(mid))), int(std::lround(-reach * std::cos(mid))), x, y);
-    }
-    w.defineShape(1, s, 3);
-    w.defineShape(2, rectShape(140, 40, 20, 20, solid(0, 255, 0)), 3);
-    Place p = placeAt(1, 1);
-    p.matrix = swf::Matrix{zoom, 0, 0, zoom, 150 * kTw, 50 * kTw + (aboutTop ? zoom * radius : 0)};
-    w.placeObject2(p);
-    w.placeObject2(placeAt(2, 2));
-    w.showFrame();
-    return w.finish();
-}
-
 // A camera zooming in on an outline's edge or its middle shows an ordinary frame: drawn whole, the
 // border where it runs, the marker above it.
 TEST(SwfBudget, AnOutlineZoomedFarInIsDrawnWhole) {
@@ -335,7 +306,7 @@ TEST(SwfBudget, AnOutlineZoomedFarInIsDrawnWhole) {
             for (const bool aboutTop : {true, false}) {
                 SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", zoom " << zoom
                                                 << (aboutTop ? " on the edge" : " on the middle"));
-                auto m = open(zoomedCircle(zoom, aboutTop));
+                auto m = open(zoomedCircleMovie(zoom, aboutTop));
                 ASSERT_TRUE(m);
                 SwfRenderer r;
                 m->gotoFrame(0);

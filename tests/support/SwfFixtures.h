@@ -108,6 +108,36 @@ inline std::vector<uint8_t> cutFrameMovie() {
     return m.finish();
 }
 
+// A circle of radius 400 pixels in 3,000 smooth curves, filled red with a black border 2 pixels
+// wide, zoomed `zoom` times about the circle's top point (put at the middle of a 300 x 100 stage)
+// or about its centre, under a green marker 20 pixels square at the stage's middle: a camera
+// closing in on an outline.
+inline std::vector<uint8_t> zoomedCircleMovie(double zoom, bool aboutTop) {
+    SwfWriter w(300, 100, 12);
+    w.setBackgroundColor({255, 255, 255});
+    ShapeBuilder s;
+    swf::Line border;
+    border.width = 2 * kTw;
+    border.color = {0, 0, 0, 255};
+    const int fill = s.addFill(solid(255, 0, 0)), line = s.addLine(border);
+    constexpr int n = 3000;
+    constexpr double radius = 400 * kTw, pi = 3.14159265358979323846;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2 * pi * i / n, mid = 2 * pi * (i - 0.5) / n, reach = radius / std::cos(pi / n);
+        const int x = int(std::lround(radius * std::sin(a))), y = int(std::lround(-radius * std::cos(a)));
+        if (i == 0) s.moveTo(x, y, 0, fill, line);
+        else s.curveTo(int(std::lround(reach * std::sin(mid))), int(std::lround(-reach * std::cos(mid))), x, y);
+    }
+    w.defineShape(1, s, 3);
+    w.defineShape(2, rectShape(140, 40, 20, 20, solid(0, 255, 0)), 3);
+    Place p = placeAt(1, 1);
+    p.matrix = swf::Matrix{zoom, 0, 0, zoom, 150 * kTw, 50 * kTw + (aboutTop ? zoom * radius : 0)};
+    w.placeObject2(p);
+    w.placeObject2(placeAt(2, 2));
+    w.showFrame();
+    return w.finish();
+}
+
 // A moving, changing movie: a gradient square sliding right, a 3-frame sprite, a morph and a
 // shape removed and placed again, over `frames` frames on a 160 x 80 stage.
 inline SwfWriter busyMovie(int frames = 12, int movers = 1) {
