@@ -41,6 +41,7 @@ public:
     void walkRoot() { walk(movie_.root_.at(movie_.current_), Matrix{}, ColorTransform{}, movie_.current_, 0); }
     // Whether the frame held more than it may: an item or an outline was left out.
     bool cut() const { return cut_ || outOfSegments_; }
+    size_t built() const { return built_; }
 
 private:
     // A container's list at its local frame `frame` (the frames since it was placed).
@@ -118,6 +119,7 @@ private:
         } else {
             if (!room(leastSegments(records))) return nullptr;
             g = std::make_shared<const Geometry>(buildGeometry(build()));
+            built_ += records.ops.size();
             dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
             madeThisFrame_[key] = g;
         }
@@ -265,16 +267,18 @@ private:
     std::vector<DrawItem>& out_;
     size_t visited_ = 0;
     size_t segments_ = 0;  // held by the frame's items so far
+    size_t built_ = 0;     // shape records turned into outlines, not kept from before
     bool outOfSegments_ = false;
     bool cut_ = false;  // something was left out for a cap
     std::unordered_map<uint64_t, GeometryPtr> madeThisFrame_;
 };
 
-std::vector<DrawItem> SwfMovie::drawList(bool* cut) {
+std::vector<DrawItem> SwfMovie::drawList(bool* cut, size_t* built) {
     std::vector<DrawItem> out;
     FrameWalker walker(*this, out);
     walker.walkRoot();
     if (cut) *cut = walker.cut();
+    if (built) *built = walker.built();
     return out;
 }
 

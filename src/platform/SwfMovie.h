@@ -126,8 +126,9 @@ public:
     void gotoFrame(int n);
     // What the current frame shows, lowest first. A frame may hold at most kMaxCharacters items and
     // kMaxFrameSegments outline segments: what would pass them is left out, and `cut`, when given,
-    // says whether anything was.
-    std::vector<swf::DrawItem> drawList(bool* cut = nullptr);
+    // says whether anything was. `built`, when given, receives the shape records turned into
+    // outlines for it, those not kept from an earlier frame: the walk's own work.
+    std::vector<swf::DrawItem> drawList(bool* cut = nullptr, size_t* built = nullptr);
     // A bitmap character as of the current frame, decoded on first use; null when missing.
     swf::BitmapPtr bitmap(uint16_t id);
     // What the movie keeps between frames, decoded bitmaps and outlines, and their budgets (tests

@@ -20,11 +20,12 @@ constexpr double kQtTolerance = 0.25;
 
 // What each step costs, in nanoseconds of this machine's optimised build, rounded up
 // (bench/swf_dense.cpp measures the model against both rasterisers): setting up an outline, taking
-// a segment, cutting a piece of a curve (our coverage sets up a layer too); a step of our coverage along a row and across one, and a
+// a segment (working out its reach here, then handing it over), cutting a piece of a curve (our
+// coverage sets up a layer too); a step of our coverage along a row and across one, and a
 // pixel of its box summed, painted, cut and laid down; a step of Qt's walk and one through a row's
 // list of cells, and a pixel Qt blends.
-constexpr double kQtSetup = 3000, kOwnSetup = 6000, kSegment = 4, kPiece = 8;
-constexpr double kOwnRow = 20, kOwnCell = 2, kOwnPixel = 16;
+constexpr double kQtSetup = 3000, kOwnSetup = 6000, kSegment = 60, kPiece = 8;
+constexpr double kOwnRow = 12, kOwnCell = 2, kOwnPixel = 16;
 constexpr double kQtStep = 3, kQtListStep = 0.25, kQtPixel = 1.5;
 
 // The pieces a curve of second difference `bend` is cut into to stay within `tolerance`.
@@ -225,7 +226,9 @@ double Reach::ours() const {
     return kOwnSetup + kSegment * segments + kPiece * pieces + kOwnRow * rows + kOwnCell * cells + kOwnPixel * pixels;
 }
 
-double Reach::hairline() const { return kQtSetup + kSegment * (segments + qtPieces) + kOwnRow * rows + kOwnCell * cells; }
+double Reach::hairline() const {
+    return kQtSetup + kSegment * segments + kPiece * qtPieces + kOwnRow * rows + kOwnCell * cells;
+}
 
 double Reach::qt() const {
     const double h = std::max(boxRows, 1.0);
@@ -241,7 +244,7 @@ double Reach::qt() const {
         ++attempts;
         if (qtRowCells <= pool) break;
     }
-    return kQtSetup + kSegment * (segments + qtPieces) + kQtStep * walk + kQtListStep * qtListSteps * attempts +
+    return kQtSetup + kSegment * segments + kPiece * qtPieces + kQtStep * walk + kQtListStep * qtListSteps * attempts +
            kQtPixel * pixels;
 }
 

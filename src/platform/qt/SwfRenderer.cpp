@@ -22,6 +22,8 @@ namespace {
 // transform goes over every pixel of a bitmap, however small it is drawn; and a bitmap seen
 // through a transform is sampled for every pixel it covers: in nanoseconds.
 constexpr double kStrokePointWork = 2500, kRecolourWork = 12, kSampleWork = 6;
+// Turning a shape record into outlines for a frame, chaining its edges into contours.
+constexpr double kBuildWork = 110;
 
 // The largest stretch of `t`: how far a unit step goes at most.
 double stretch(const QTransform& t) {
@@ -373,7 +375,11 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     const uint64_t pixels = static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
     workLeft_ = workGiven_ = std::max(kLeastWork, kWorkPerPixel * pixels);
     cut_ = false;
-    const std::vector<DrawItem> items = movie.drawList(&listCut_);
+    size_t built = 0;
+    const std::vector<DrawItem> items = movie.drawList(&listCut_, &built);
+    // The walk that built the frame's outlines has taken its time already: the drawing gets what
+    // is left of the frame's work.
+    workLeft_ -= std::min(workLeft_, static_cast<uint64_t>(kBuildWork * double(built)));
     QPainter base(&image);
     base.setRenderHint(QPainter::Antialiasing);
     Canvas canvas{&base, stageTransform(movie, size, zoomPercent)};
