@@ -69,9 +69,17 @@ public:
         edge(from, c1, copies), edge(c1, c2, copies), edge(c2, to, copies);
         last_ = to;
     }
+    // What stroking makes of a piece of a run: `n` edges along its sides, or `n` curves cut from a
+    // curve of second difference `bend` along its sides (each a few elements of the outline).
+    void sideEdges(double n) { r_.strokeElements += n; }
+    void sideCurves(double n, double bend) {
+        r_.strokeElements += 2 * n;
+        r_.qtPieces += n * curvePieces(bend, kQtTolerance);
+    }
     // A join or a cap: an outline round `at` that reaches `out` pixels from it.
     void turn(QPointF at, double out, double copies) {
         r_.segments += 1;
+        r_.strokeElements += 2;
         if (!(out > 0) || !std::isfinite(at.x()) || !std::isfinite(at.y())) return;
         box(at - QPointF(out, out)), box(at + QPointF(out, out));
         const double y0 = std::max(at.y() - out, 0.0), y1 = std::min(at.y() + out, double(height_));
@@ -303,19 +311,42 @@ Reach strokeReach(const Line& line, std::span<const Segment> run, const QTransfo
         heading = to;
         if (!started) first = to, started = true;
     };
-    // Both sides of the run; a curve turns along its middle.
+    // Each side of the run lies the half width off it: an edge at each side of a straight piece;
+    // for a curve, Qt cuts each side into curves of its own, more the more the curve turns against
+    // the width, at most 16, each cut into pieces as it is filled. A curve turns along its middle.
+    const auto normal = [](QPointF d) {
+        const double n = std::hypot(d.x(), d.y());
+        return n > 0 ? QPointF(-d.y() / n, d.x() / n) : QPointF();
+    };
     for (const Segment& s : run) {
         const QPointF to(s.x, s.y);
         if (s.kind == Segment::Move) {
-            m.moveTo(m.map(s.x, s.y));
-        } else if (s.kind == Segment::QuadTo) {
-            const QPointF c(s.cx, s.cy);
+            at = to;
+            continue;
+        }
+        const QPointF a = m.map(at.x(), at.y()), b = m.map(s.x, s.y);
+        if (s.kind == Segment::QuadTo) {
+            const QPointF c(s.cx, s.cy), cd = m.map(c.x(), c.y());
             turn(c - at, at, true);
             turn(to - c, (at + 2 * c + to) / 4, false);
-            m.quadTo(m.map(c.x(), c.y()), m.map(s.x, s.y), 2);
+            const QPointF n1 = normal(cd - a), n2 = normal(b - cd), nc = normal((b - cd) + (cd - a));
+            const double bend = std::hypot(a.x() - 2 * cd.x() + b.x(), a.y() - 2 * cd.y() + b.y());
+            const double bent = std::abs(std::atan2(n1.x() * n2.y() - n1.y() * n2.x(), n1.x() * n2.x() + n1.y() * n2.y()));
+            const double chord = std::hypot(b.x() - a.x(), b.y() - a.y());
+            const double cuts = chord > 0 ? std::min(16.0, 1 + std::ceil(halfWidth * bent / chord)) : 16;
+            for (const double side : {-halfWidth, halfWidth}) {
+                m.moveTo(a + side * n1);
+                m.quadTo(cd + side * nc, b + side * n2);
+            }
+            m.sideCurves(2 * cuts, bend + halfWidth * bent);
         } else {
             turn(to - at, at, true);
-            m.lineTo(m.map(s.x, s.y), 2);
+            const QPointF n = normal(b - a);
+            for (const double side : {-halfWidth, halfWidth}) {
+                m.moveTo(a + side * n);
+                m.lineTo(b + side * n);
+            }
+            m.sideEdges(2);
         }
         at = to;
     }

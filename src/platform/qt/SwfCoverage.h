@@ -39,6 +39,8 @@ struct Reach {
     // Segments and turns walked however far they lie, the picture's pixels within the outline's
     // box, and the rows of that box within the picture.
     double segments = 0, pixels = 0, boxRows = 0;
+    // For a line: the elements of the outline that stroking it makes, before either draws it.
+    double strokeElements = 0;
 
     // The work, in units of about a nanosecond of this machine, of drawing the outline with each
     // rasteriser: walking it, then blending what it covers.

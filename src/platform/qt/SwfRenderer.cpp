@@ -18,10 +18,10 @@ using namespace swf;
 
 namespace {
 
-// Stroking a line, by Qt or by us, works out its outline round every point of its run; a colour
-// transform goes over every pixel of a bitmap, however small it is drawn; and a bitmap seen
-// through a transform is sampled for every pixel it covers: in nanoseconds.
-constexpr double kStrokePointWork = 2500, kRecolourWork = 12, kSampleWork = 6;
+// Stroking a line, by Qt or by us, works out each element of its outline (`Reach::strokeElements`);
+// a colour transform goes over every pixel of a bitmap, however small it is drawn; and a bitmap
+// seen through a transform is sampled for every pixel it covers: in nanoseconds.
+constexpr double kStrokeElementWork = 850, kRecolourWork = 12, kSampleWork = 6;
 // Turning a shape record into outlines for a frame, chaining its edges into contours.
 constexpr double kBuildWork = 110;
 
@@ -269,7 +269,7 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
     band.startCap = band.endCap = Cap::None;
     const Reach clip = reach(joined, p.transform(), size_), stroke = strokeReach(band, along, p.transform(), 1, size_);
     if (!qtDraws(clip, size_) || !qtDraws(stroke, size_) ||
-        !afford(clip.qt() + stroke.qt() + kStrokePointWork * double(along.size())))
+        !afford(clip.qt() + stroke.qt() + kStrokeElementWork * stroke.strokeElements))
         return;
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != seams.pairs.end() && seam->below == below; ++seam) {
@@ -309,9 +309,10 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
         }
         const std::span<const Segment> run = g.path(g.stroked[i]);
         const Reach r = strokeReach(l, run, p.transform(), hairline ? 0.5 : l.width * stretch(p.transform()) / 2, size_);
-        // Qt draws a hairline a pixel at a time along the part of it that lies in the picture.
-        const bool byQt = hairline || qtDraws(r, size_);
-        const double work = kStrokePointWork * double(run.size()) + (hairline ? r.hairline() : byQt ? r.qt() : r.ours());
+        // Qt draws a hairline a pixel at a time along the part of it that lies in the picture. A
+        // line wider than the picture Qt outlines far past it.
+        const bool byQt = hairline || (qtDraws(r, size_) && l.width * stretch(p.transform()) <= std::max(size_.width(), size_.height()));
+        const double work = hairline ? r.hairline() : kStrokeElementWork * r.strokeElements + (byQt ? r.qt() : r.ours());
         if (!spend(work)) return;
         if (!byQt) {
             lineOutlinePieces(l, run, [&](const QPainterPath& outline) {
