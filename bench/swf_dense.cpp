@@ -32,12 +32,22 @@
 //   small box);
 // - a clip layer of 300 crossing rings (several outlines joined: our coverage);
 // - a line 100 pixels wide round 2,000 points (every join reaches the half width);
-// - a bitmap placed with a skew thousands of pictures wide (Qt walks the picture's rectangle).
+// - a bitmap placed with a skew thousands of pictures wide (Qt walks the picture's rectangle);
+// - stairs as a line 70 px wide with miter joins of limit 1, skewed just above the picture (Qt's
+//   miters reach twice the width out: the line is metered from the outline stroking makes);
+// - 20,000 tiny curves stroked 40 px wide, twelve times (stroking cuts each curve's sides into
+//   many);
+// - 62,500 small fills with a gradient blended in linear light (each works out its ramp);
+// - a rectangle skewed so that its sides cross the picture within a hundred rows, 40 times (their
+//   cells crowd a few of Qt's bands, which are halved and walked again);
+// - a morph of a million edges at seven ratios (the walk builds an outline for each);
+// - eight bitmaps of 4000 x 4000 (each decoded when first drawn).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QPainter>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -200,6 +210,12 @@ enum Guard {
     ClipOfRings,
     WideLine,
     SkewedBitmap,
+    MiterSpikes,
+    WideTightCurves,
+    LinearGradientCopies,
+    ShallowSkewBands,
+    MorphAtManyRatios,
+    LargeBitmaps,
     kGuards
 };
 const char* const kGuardNames[] = {"spiral line",      "scribble line",       "zigzag line",
@@ -207,7 +223,9 @@ const char* const kGuardNames[] = {"spiral line",      "scribble line",       "z
                                    "skewed",           "skewed, negative",    "skewed x0.01",
                                    "skewed x100",      "skewed, in a rotated sprite", "skewed, with lines",
                                    "tall zigzag",      "flat stairs x10",     "crowded small box",
-                                   "clip of 300 rings", "line 100 px wide",   "skewed bitmap"};
+                                   "clip of 300 rings", "line 100 px wide",   "skewed bitmap",
+                                   "miter spikes x3",  "wide tight curves x12", "linear-light gradients",
+                                   "shallow skew x40", "morph at 7 ratios",   "large bitmaps"};
 
 // The movies are 300 x 100 pixels, as the ready effects.
 constexpr int kW = 300, kH = 100;
@@ -385,6 +403,114 @@ std::vector<uint8_t> guardMovie(Guard g) {
             m.showFrame();
             return m.finish(swfw::Compression::Zlib);
         }
+        case MiterSpikes: {
+            // Stairs as one line 70 px wide, miter joins of limit 1 (Qt then reaches twice the
+            // line's width out at every corner), placed three times with a skew that lays the run
+            // just above the picture.
+            ShapeBuilder b;
+            swf::Line l;
+            l.width = 1399;
+            l.join = swf::Join::Miter;
+            l.miterLimit = 1;
+            l.startCap = l.endCap = swf::Cap::Square;
+            b.moveTo(118 * kTw, 26 * kTw, 0, 0, b.addLine(l));
+            for (int i = 1; i <= 120; ++i) b.lineTo((i % 2 ? 182 : 118) * kTw, 26 * kTw + (i / 2) * 16);
+            return oneShape(b, {-0.0225, -58.06, -6.255, 1.5735, 2259, 57381}, 3);
+        }
+        case WideTightCurves: {
+            // 20,000 curves of about 2 px in one line 40 px wide, shown at a hundredth of its size,
+            // twelve times: stroking cuts each side of every curve into many.
+            ShapeBuilder b;
+            swf::Line l;
+            l.width = 40 * kTw;
+            b.moveTo(0, 0, 0, 0, b.addLine(l));
+            for (int i = 1; i <= 20000; ++i) {
+                const int x = (i % 100) * 2 * kTw, y = (i / 100 % 2) * 40;
+                b.curveTo(x - kTw, y + (i % 2 ? 30 : -30), x, y);
+            }
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            m.defineShape(1, b, 4);
+            for (int c = 0; c < 12; ++c) {
+                Place p = placeAt(static_cast<uint16_t>(1 + c), 1);
+                p.matrix = swf::Matrix{0.01, 0, 0, 0.01, (100 + c) * kTw, 50 * kTw};
+                m.placeObject2(p);
+            }
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case LinearGradientCopies: {
+            // A 2 px square with a radial gradient of 15 stops blended in linear light, 250 times in
+            // a sprite placed 250 times: each fill works out its ramp.
+            swf::Fill f;
+            f.kind = swf::FillKind::Radial;
+            for (int st = 0; st < 15; ++st) f.stops.push_back({uint8_t(st * 255 / 14), {uint8_t(st * 17), 40, 90, 255}});
+            f.linearRgb = true;
+            f.matrix = {0.0002, 0, 0, 0.0002, kTw, kTw};
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            m.defineShape(1, rectShape(0, 0, 2, 2, f), 4);
+            swfw::TimelineWriter t;
+            for (int i = 0; i < 250; ++i) t.placeObject2(placeAt(uint16_t(1 + i), 1, i % 100 * 3, i / 100 * 3));
+            t.showFrame();
+            m.defineSprite(2, t);
+            for (int i = 0; i < 250; ++i) m.placeObject2(placeAt(uint16_t(1 + i), 2, 0, i % 33));
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case ShallowSkewBands: {
+            // A 5 x 35 px rectangle placed 40 times with a skew that lays its long sides across the
+            // picture within a hundred rows: their cells crowd a few of Qt's bands.
+            SwfWriter m(kW, kH, 12);
+            m.setBackgroundColor({255, 255, 255});
+            m.defineShape(1, rectShape(0, 0, 5, 35, solid(200, 0, 0)), 4);
+            for (int c = 0; c < 40; ++c) {
+                Place p = placeAt(static_cast<uint16_t>(1 + c), 1);
+                p.matrix = swf::Matrix{0.00525, 0.0647, -1715, 139.2, 50000.0 + 500 * c, -2876};
+                m.placeObject2(p);
+            }
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case MorphAtManyRatios: {
+            // A morph of a million edges above the stage placed at seven ratios: each ratio is an
+            // outline of its own, built by the walk before anything is drawn.
+            ShapeBuilder a, e;
+            a.addFill(solid(200, 0, 0)), e.addFill(solid(0, 0, 200));
+            a.moveTo(100 * kTw, -100 * kTw, 0, 1, 0), e.moveTo(100 * kTw, -90 * kTw, 0, 1, 0);
+            for (int i = 1; i <= 999'990; ++i) {
+                a.lineTo((100 + (i * 7) % 40) * kTw, (-100 + (i * 13) % 20) * kTw);
+                e.lineTo((100 + (i * 11) % 40) * kTw, (-90 + (i * 3) % 20) * kTw);
+            }
+            SwfWriter m(kW, kH, 12);
+            m.defineMorphShape(1, a, e);
+            for (int c = 0; c < 7; ++c) {
+                Place p = placeAt(static_cast<uint16_t>(1 + c), 1);
+                p.ratio = static_cast<uint16_t>(1000 + 9000 * c);
+                m.placeObject2(p);
+            }
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
+        case LargeBitmaps: {
+            // Eight bitmaps of 4000 x 4000 in a colour each, each filling a 10 px square: each is
+            // decoded when first drawn.
+            SwfWriter m(kW, kH, 12);
+            for (int c = 0; c < 8; ++c) {
+                const std::vector<uint32_t> px(size_t(4000) * 4000, 0xFF000000u | uint32_t(c * 0x030507));
+                m.defineBitsLossless(static_cast<uint16_t>(100 + c), 4000, 4000, px);
+                swf::Fill fl;
+                fl.kind = swf::FillKind::Bitmap;
+                fl.bitmapId = static_cast<uint16_t>(100 + c);
+                fl.matrix = swf::Matrix::scale(0.05, 0.05);
+                ShapeBuilder b;
+                b.rect(0, 0, 10 * kTw, 10 * kTw, b.addFill(fl));
+                m.defineShape(static_cast<uint16_t>(1 + c), b, 4);
+                m.placeObject2(placeAt(static_cast<uint16_t>(1 + c), static_cast<uint16_t>(1 + c), c * 12 % kW, 40));
+            }
+            m.showFrame();
+            return m.finish(swfw::Compression::Zlib);
+        }
         case kGuards:
             break;
     }
@@ -431,7 +557,10 @@ struct Drawn {
 Drawn drawFirstFrame(const std::vector<uint8_t>& bytes, QSize size) {
     SwfLoadResult r = SwfMovie::load(bytes);
     Drawn d;
-    if (!r.ok()) return d;
+    if (!r.ok()) {
+        std::fprintf(stderr, "the movie did not load: %s\n", r.error.c_str());
+        return d;
+    }
     r.movie->gotoFrame(0);
     SwfRenderer renderer;
     std::vector<double> runs;
@@ -506,7 +635,8 @@ void BM_Guard(benchmark::State& state) {
 void guardArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"guard", "large", "qt_alone"});
     // What Qt alone takes is measured at 768 x 256, once for each kind of skew.
-    const std::set<int> slowForQt = {SkewedNegative, SkewedLarger, SkewedWithLines, ClipOfRings};
+    const std::set<int> slowForQt = {SkewedNegative, SkewedLarger, SkewedWithLines, ClipOfRings, MiterSpikes,
+                                     WideTightCurves, LinearGradientCopies, MorphAtManyRatios, LargeBitmaps};
     for (int large = 0; large < 2; ++large)
         for (int g = 0; g < kGuards; ++g) b->Args({g, large, large == 0 && !slowForQt.count(g)});
 }

@@ -36,12 +36,13 @@ size_t leastSegments(const ShapeData& s) {
 
 class FrameWalker {
 public:
-    FrameWalker(SwfMovie& movie, std::vector<DrawItem>& out) : movie_(movie), dict_(*movie.dict_), out_(out) {}
+    FrameWalker(SwfMovie& movie, std::vector<DrawItem>& out, size_t records)
+        : movie_(movie), dict_(*movie.dict_), out_(out), buildLeft_(records) {}
 
     void walkRoot() { walk(movie_.root_.at(movie_.current_), Matrix{}, ColorTransform{}, movie_.current_, 0); }
     // Whether the frame held more than it may: an item or an outline was left out.
     bool cut() const { return cut_ || outOfSegments_; }
-    size_t built() const { return built_; }
+    SwfMovie::WalkWork work() const { return {built_, videoPixels_}; }
 
 private:
     // A container's list at its local frame `frame` (the frames since it was placed).
@@ -118,6 +119,11 @@ private:
             g = madeThisFrame_[key] = *kept;
         } else {
             if (!room(leastSegments(records))) return nullptr;
+            if (records.ops.size() > buildLeft_) {
+                cut_ = true;
+                return nullptr;
+            }
+            buildLeft_ -= records.ops.size();
             g = std::make_shared<const Geometry>(buildGeometry(build()));
             built_ += records.ops.size();
             dict_.geometries.insert(key, GeometryPtr(g), geometryBytes(*g));
@@ -213,7 +219,11 @@ private:
                 break;
             case Character::Video: {
                 VideoChar& v = *dict_.videos[c->index];
-                BitmapPtr pic = v.decoder ? v.decoder->frame(v.frames, p.ratio) : nullptr;
+                bool tooCostly = false;
+                const uint64_t before = videoPixelsLeft_;
+                BitmapPtr pic = v.decoder ? v.decoder->frame(v.frames, p.ratio, videoPixelsLeft_, tooCostly) : nullptr;
+                videoPixels_ += before - videoPixelsLeft_;
+                if (tooCostly) cut_ = true;
                 if (!pic || pic->width <= 0 || pic->height <= 0) break;
                 DrawItem item;
                 item.kind = DrawItem::Image;
@@ -268,17 +278,19 @@ private:
     size_t visited_ = 0;
     size_t segments_ = 0;  // held by the frame's items so far
     size_t built_ = 0;     // shape records turned into outlines, not kept from before
+    uint64_t videoPixels_ = 0, videoPixelsLeft_ = kMaxFrameVideoPixels;
+    size_t buildLeft_;  // shape records the walk may still turn into new outlines
     bool outOfSegments_ = false;
     bool cut_ = false;  // something was left out for a cap
     std::unordered_map<uint64_t, GeometryPtr> madeThisFrame_;
 };
 
-std::vector<DrawItem> SwfMovie::drawList(bool* cut, size_t* built) {
+std::vector<DrawItem> SwfMovie::drawList(bool* cut, WalkWork* work, size_t records) {
     std::vector<DrawItem> out;
-    FrameWalker walker(*this, out);
+    FrameWalker walker(*this, out, records);
     walker.walkRoot();
     if (cut) *cut = walker.cut();
-    if (built) *built = walker.built();
+    if (work) *work = walker.work();
     return out;
 }
 

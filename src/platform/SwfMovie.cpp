@@ -620,6 +620,15 @@ void SwfMovie::setKeptBudgets(size_t bitmapBytes, size_t geometryBytes) {
     dict_->geometries.setBudget(geometryBytes);
 }
 
+size_t SwfMovie::bitmapDecodePixels(uint16_t id) {
+    const Character* c = dict_->find(id, current_);
+    if (!c || c->kind != Character::Bitmap) return 0;
+    const BitmapChar& b = dict_->bitmaps[c->index];
+    int width = 0, height = 0;
+    if (b.failed || dict_->decoded.find(c->index) || !bitmapSize(b.source, width, height)) return 0;
+    return static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+}
+
 BitmapPtr SwfMovie::bitmap(uint16_t id) {
     const Character* c = dict_->find(id, current_);
     if (!c || c->kind != Character::Bitmap) return nullptr;

@@ -28,6 +28,9 @@ constexpr int kMaxFrames = 65535;
 // Outline segments the items of one frame hold together, repeats counted: about what the largest
 // movie's records give.
 constexpr size_t kMaxFrameSegments = 8'000'000;
+// A frame may decode at most this many pixels of video to reach the frames its videos show (from
+// the key frame before each): some tens of frames of the largest video a frame holds.
+constexpr uint64_t kMaxFrameVideoPixels = 50'000'000;
 
 struct PlaceOp {
     uint16_t depth = 0;
@@ -124,13 +127,22 @@ public:
 
     int currentFrame() const { return current_; }
     void gotoFrame(int n);
-    // What the current frame shows, lowest first. A frame may hold at most kMaxCharacters items and
-    // kMaxFrameSegments outline segments: what would pass them is left out, and `cut`, when given,
-    // says whether anything was. `built`, when given, receives the shape records turned into
-    // outlines for it, those not kept from an earlier frame: the walk's own work.
-    std::vector<swf::DrawItem> drawList(bool* cut = nullptr, size_t* built = nullptr);
+    // What the current frame shows, lowest first. A frame may hold at most kMaxCharacters items,
+    // kMaxFrameSegments outline segments and kMaxFrameVideoPixels decoded to reach the frames of
+    // its videos: what would pass them is left out, and `cut`, when given, says whether anything
+    // was. `work`, when given, receives the walk's own work.
+    struct WalkWork {
+        size_t records = 0;        // shape records turned into outlines, not kept from before
+        uint64_t videoPixels = 0;  // video decoded on the way to the frames shown
+    };
+    // The walk turns at most `records` shape records into new outlines; an item that would pass
+    // them is left out.
+    std::vector<swf::DrawItem> drawList(bool* cut = nullptr, WalkWork* work = nullptr, size_t records = SIZE_MAX);
     // A bitmap character as of the current frame, decoded on first use; null when missing.
     swf::BitmapPtr bitmap(uint16_t id);
+    // The pixels that bitmap(id) would decode now, as the data declares them: none when the
+    // bitmap is kept decoded, missing or damaged.
+    size_t bitmapDecodePixels(uint16_t id);
     // What the movie keeps between frames, decoded bitmaps and outlines, and their budgets (tests
     // lower them).
     size_t keptBytes() const;

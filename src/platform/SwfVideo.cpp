@@ -1,5 +1,7 @@
 #include "platform/SwfVideo.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libswscale/swscale.h>
@@ -18,6 +20,7 @@ struct VideoDecoder::Impl {
     SwsContext* sws = nullptr;
     int last = -1;  // the frame the decoder stands on
     BitmapPtr lastPicture;
+    int64_t pixels = 1;  // of a frame: as the stream says, or as large as one has come out
 
     uint8_t* scratch = nullptr;
     size_t scratchSize = 0;
@@ -89,8 +92,9 @@ struct VideoDecoder::Impl {
     }
 };
 
-VideoDecoder::VideoDecoder(int codec, int, int) : d_(std::make_unique<Impl>()) {
+VideoDecoder::VideoDecoder(int codec, int width, int height) : d_(std::make_unique<Impl>()) {
     d_->codecId = codec;
+    d_->pixels = std::max<int64_t>(int64_t{std::max(width, 0)} * std::max(height, 0), 1);
     d_->frame = av_frame_alloc();
     d_->packet = av_packet_alloc();
     if (codec == 2 || codec == 4 || codec == 5) d_->open();
@@ -115,7 +119,8 @@ bool VideoDecoder::isKeyFrame(int codec, std::span<const uint8_t> data) {
     return data.size() > at && (data[at] & 0x80) == 0;
 }
 
-BitmapPtr VideoDecoder::frame(const std::map<uint16_t, std::span<const uint8_t>>& frames, int n) {
+BitmapPtr VideoDecoder::frame(const std::map<uint16_t, std::span<const uint8_t>>& frames, int n, uint64_t& pixelsLeft,
+                              bool& tooCostly) {
     if (!d_->ctx || frames.empty()) return nullptr;
     if (n == d_->last) return d_->lastPicture;
     auto target = frames.upper_bound(static_cast<uint16_t>(n));
@@ -125,14 +130,33 @@ BitmapPtr VideoDecoder::frame(const std::map<uint16_t, std::span<const uint8_t>>
     // Go on from where the decoder stands when no key frame lies between, else restart at the key.
     auto from = target;
     while (from != frames.begin() && !isKeyFrame(d_->codecId, from->second)) --from;
-    if (d_->last >= 0 && d_->last < target->first && d_->last >= from->first) {
-        from = frames.upper_bound(static_cast<uint16_t>(d_->last));
-    } else if (!d_->open()) {
+    const bool onward = d_->last >= 0 && d_->last < target->first && d_->last >= from->first;
+    if (onward) from = frames.upper_bound(static_cast<uint16_t>(d_->last));
+    // Every frame on the way is decoded and turned into a picture, at most the largest a frame may be.
+    const uint64_t cost = static_cast<uint64_t>(std::distance(from, target) + 1) * static_cast<uint64_t>(d_->pixels);
+    if (cost > pixelsLeft) {
+        tooCostly = true;
         return nullptr;
     }
+    pixelsLeft -= cost;
+    if (!onward && !d_->open()) return nullptr;
     BitmapPtr pic;
     for (auto it = from;; ++it) {
-        if (d_->decode(it->second)) pic = d_->picture();
+        if (d_->decode(it->second)) {
+            // A frame larger than the stream said takes what it takes.
+            const int64_t got = int64_t{d_->frame->width} * d_->frame->height;
+            if (got > d_->pixels) {
+                const uint64_t more = static_cast<uint64_t>(got - d_->pixels);
+                d_->pixels = got;
+                if (more > pixelsLeft) {
+                    d_->last = -1;  // the decoder stands nowhere that can be gone on from
+                    tooCostly = true;
+                    return nullptr;
+                }
+                pixelsLeft -= more;
+            }
+            pic = d_->picture();
+        }
         d_->last = it->first;
         if (it == target) break;
     }

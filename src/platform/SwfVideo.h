@@ -20,8 +20,12 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     bool supported() const;
-    // Frame n of the stream, or null when it cannot be decoded.
-    BitmapPtr frame(const std::map<uint16_t, std::span<const uint8_t>>& frames, int n);
+    // Frame n of the stream, or null when it cannot be decoded. Reaching it decodes the frames from
+    // the key frame before it (or from where the decoder stands): when they would take more than
+    // `pixelsLeft` pixels none is decoded and `tooCostly` is set; otherwise their pixels are taken
+    // from `pixelsLeft`.
+    BitmapPtr frame(const std::map<uint16_t, std::span<const uint8_t>>& frames, int n, uint64_t& pixelsLeft,
+                    bool& tooCostly);
     // Whether the frame's data starts a key frame.
     static bool isKeyFrame(int codec, std::span<const uint8_t> data);
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -196,6 +197,35 @@ TEST_P(FfmpegMovies, FiveColouredFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Codecs, FfmpegMovies,
                          ::testing::Values("-c:v mjpeg -q:v 2 -pix_fmt yuvj420p", "-c:v flv1 -q:v 2"));
+
+// A frame of a video is reached by decoding every frame from the key frame before it. A movie of
+// 200 frames of 640 x 480 with one key frame: its frame 100 is shown, but its last frame would
+// decode more than a frame may and is left out, the frame told as cut, without decoding a frame.
+TEST(SwfVideoBudget, AFrameFarFromItsKeyFrameIsLeftOut) {
+    TempDir dir;
+    const fs::path file = dir / "long.swf";
+    const std::string cmd = "ffmpeg -v error -f lavfi -i testsrc=size=640x480:rate=25 -frames:v 200 -c:v flv1 -g 1000 "
+                            "-f swf '" + file.string() + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    static_assert(640 * 480 * 101 < swf::kMaxFrameVideoPixels && 640 * 480 * 200 > swf::kMaxFrameVideoPixels);
+    const struct {
+        int frame;
+        bool shown;
+    } cases[] = {{100, true}, {199, false}};
+    for (const auto& c : cases) {
+        SwfLoadResult r = SwfMovie::loadFile(file.string());
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.movie->frameCount(), 200);
+        r.movie->gotoFrame(c.frame);
+        bool cut = false;
+        SwfMovie::WalkWork work;
+        const std::vector<swf::DrawItem> items = r.movie->drawList(&cut, &work);
+        const bool shown = std::any_of(items.begin(), items.end(), [](const swf::DrawItem& i) { return i.kind == swf::DrawItem::Image; });
+        EXPECT_EQ(shown, c.shown) << c.frame;
+        EXPECT_EQ(cut, !c.shown) << c.frame;
+        EXPECT_EQ(work.videoPixels, c.shown ? uint64_t(640 * 480 * (c.frame + 1)) : 0u) << c.frame;
+    }
+}
 
 // The writer's files as an outside parser reads them: header, tags and the fields meant.
 TEST(SwfWriterOutside, YaswfpReadsTheWritersFiles) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/SwfStyles.h"
 
@@ -12,18 +13,20 @@ namespace ledshow::swf {
 
 namespace {
 
-// Qt's rasteriser starts with a pool of 8 KB, of which its own state leaves room for some 240 cells
-// of 24 bytes, and draws bands of 30 rows at first.
-constexpr double kQtPoolCells = 240, kQtBandRows = 30;
+// Qt's rasteriser keeps its state (some 2.3 KB) and then, in a pool of 8 KB at first, a list head
+// for each row of the band it draws and cells of 24 bytes; a band is an eighth of the pool's cells
+// high at first (30 rows), and an outline's rows make at most 39 bands. The pool doubles up to 1 MB.
+constexpr double kQtWorkerBytes = 2300, kQtCellBytes = 24, kQtRowBytes = 8;
+constexpr double kQtFirstPool = 8192, kQtLastPool = 1 << 20;
 // Qt cuts curves to within a quarter of a pixel, at most 1024 pieces a curve.
 constexpr double kQtTolerance = 0.25;
 
 // What each step costs, in nanoseconds of this machine's optimised build, rounded up
 // (bench/swf_dense.cpp measures the model against both rasterisers): setting up an outline, taking
 // a segment (working out its reach here, then handing it over), cutting a piece of a curve (our
-// coverage sets up a layer too); a step of our coverage along a row and across one, and a
-// pixel of its box summed, painted, cut and laid down; a step of Qt's walk and one through a row's
-// list of cells, and a pixel Qt blends.
+// coverage sets up a layer too); a step of our coverage along a row and across one, and a pixel of
+// its box summed, painted, cut and laid down; a step of Qt's walk and one through a row's list of
+// cells, and a pixel Qt blends.
 constexpr double kQtSetup = 3000, kOwnSetup = 6000, kSegment = 60, kPiece = 8;
 constexpr double kOwnRow = 12, kOwnCell = 2, kOwnPixel = 16;
 constexpr double kQtStep = 3, kQtListStep = 0.25, kQtPixel = 1.5;
@@ -34,14 +37,40 @@ double curvePieces(double bend, double tolerance) {
     return n < 1024 ? std::max(1.0, n) : 1024;  // a bend that is not a number too
 }
 
-// Collects what an outline reaches, edge by edge. The cells each row of the picture receives are
-// summed in arrays kept for the thread, cleared again over the rows used.
-class Meter {
+// An edge as Qt's bands walk it: its steps and the rows of the picture it spans.
+struct QtEdge {
+    float steps;
+    int r0, r1;
+};
+
+// The work a meter keeps between outlines on a thread, so that no outline pays for arrays the
+// picture's height long: the cells each row receives, and the edges Qt walks. A meter takes one
+// while it runs and gives it back, cleared.
+struct Scratch {
+    std::vector<double> visits, rates;
+    std::vector<QtEdge> edges;
+};
+
+std::vector<std::unique_ptr<Scratch>>& scratchPool() {
+    thread_local std::vector<std::unique_ptr<Scratch>> pool;
+    return pool;
+}
+
+}  // namespace
+
+// Collects what an outline reaches, edge by edge.
+class OutlineMeter::Impl {
 public:
-    Meter(const QTransform& t, QSize size)
-        : t_(t), width_(size.width()), height_(size.height()), rowCap_(size.width() + 2.0) {
-        auto& a = arrays();
-        if (a.visits.size() < size_t(height_) + 2) a.visits.assign(size_t(height_) + 2, 0), a.rates.assign(size_t(height_) + 2, 0);
+    Impl(const QTransform& t, QSize size) : t_(t), width_(size.width()), height_(size.height()), rowCap_(size.width() + 2.0) {
+        auto& pool = scratchPool();
+        if (pool.empty()) pool.push_back(std::make_unique<Scratch>());
+        s_ = std::move(pool.back());
+        pool.pop_back();
+        if (s_->visits.size() < size_t(height_) + 2) s_->visits.assign(size_t(height_) + 2, 0), s_->rates.assign(size_t(height_) + 2, 0);
+    }
+    ~Impl() {
+        s_->edges.clear();
+        scratchPool().push_back(std::move(s_));
     }
     QPointF map(double x, double y) const {
         double dx = 0, dy = 0;
@@ -49,83 +78,60 @@ public:
         return {dx, dy};
     }
     void moveTo(QPointF p) { last_ = p, box(p); }
-    void lineTo(QPointF p, double copies = 1) {
+    void lineTo(QPointF p) {
         r_.segments += 1;
-        edge(last_, p, copies);
+        edge(last_, p);
         last_ = p;
     }
-    void quadTo(QPointF c, QPointF to, double copies = 1) {
+    void quadTo(QPointF c, QPointF to) {
         const QPointF from = last_;
-        const double bend = std::hypot(from.x() - 2 * c.x() + to.x(), from.y() - 2 * c.y() + to.y());
-        curve(bend, {from, c, to}, copies);
-        edge(from, c, copies), edge(c, to, copies);
+        curve(std::hypot(from.x() - 2 * c.x() + to.x(), from.y() - 2 * c.y() + to.y()), {from, c, to});
+        edge(from, c), edge(c, to);
         last_ = to;
     }
-    void cubicTo(QPointF c1, QPointF c2, QPointF to, double copies = 1) {
+    void cubicTo(QPointF c1, QPointF c2, QPointF to) {
         const QPointF from = last_;
         const double bend = 6 * std::max(std::hypot(from.x() - 2 * c1.x() + c2.x(), from.y() - 2 * c1.y() + c2.y()),
                                          std::hypot(c1.x() - 2 * c2.x() + to.x(), c1.y() - 2 * c2.y() + to.y()));
-        curve(bend, {from, c1, c2, to}, copies);
-        edge(from, c1, copies), edge(c1, c2, copies), edge(c2, to, copies);
+        curve(bend, {from, c1, c2, to});
+        edge(from, c1), edge(c1, c2), edge(c2, to);
         last_ = to;
     }
-    // What stroking makes of a piece of a run: `n` edges along its sides, or `n` curves cut from a
-    // curve of second difference `bend` along its sides (each a few elements of the outline).
-    void sideEdges(double n) { r_.strokeElements += n; }
-    void sideCurves(double n, double bend) {
-        r_.strokeElements += 2 * n;
-        r_.qtPieces += n * curvePieces(bend, kQtTolerance);
-    }
-    // A join or a cap: an outline round `at` that reaches `out` pixels from it.
-    void turn(QPointF at, double out, double copies) {
+    // A join or a cap of a cosmetic line: an outline round `at` that reaches `out` pixels from it.
+    void turn(QPointF at, double out) {
         r_.segments += 1;
-        r_.strokeElements += 2;
         if (!(out > 0) || !std::isfinite(at.x()) || !std::isfinite(at.y())) return;
-        box(at - QPointF(out, out)), box(at + QPointF(out, out));
-        const double y0 = std::max(at.y() - out, 0.0), y1 = std::min(at.y() + out, double(height_));
-        if (y0 >= y1) return;
-        const double steps = 4 * out + 2;
-        r_.qtSteps += copies * steps;
-        r_.qtStepRows += copies * steps * (y1 - y0 + 1);
-        // Round the turn the outline runs down one side and up the other, about a cell a row.
-        addRows(y0, y1, 1, 2 * copies);
-        if (at.x() - out > width_) return;
-        const double rows = std::ceil(y1) - std::floor(y0);
-        r_.rows += copies * 2 * rows;
-        r_.cells += copies * (2 * rows + 2 * std::min(2 * out, double(width_)));
-        r_.pieces += copies * 4 * curvePieces(out, 1.0 / 32);
+        const QPointF d(out, out);
+        moveTo(at - d), lineTo(at + d);
+        moveTo(QPointF(at.x() + out, at.y() - out)), lineTo(QPointF(at.x() - out, at.y() + out));
     }
     Reach done();
 
 private:
-    struct Arrays {
-        std::vector<double> visits, rates;
-    };
-    static Arrays& arrays() {
-        thread_local Arrays a;
-        return a;
-    }
     void box(QPointF p) {
         if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
         x0_ = std::min(x0_, p.x()), x1_ = std::max(x1_, p.x());
         y0_ = std::min(y0_, p.y()), y1_ = std::max(y1_, p.y());
     }
-    void curve(double bend, std::initializer_list<QPointF> hull, double copies);
-    void edge(QPointF a, QPointF b, double copies);
-    void addRows(double y0, double y1, double rate, double copies);
+    void curve(double bend, std::initializer_list<QPointF> hull);
+    void edge(QPointF a, QPointF b);
+    void addRows(double y0, double y1, double rate);
+    // Qt's bands over the outline's rows, as it tries them.
+    std::vector<std::pair<int, int>> qtBands(int top, int bottom) const;
 
     QTransform t_;
     int width_, height_;
     double rowCap_;  // a row holds at most this many cells: those left and right of it collapse
+    std::unique_ptr<Scratch> s_;
     Reach r_;
     QPointF last_;
     double x0_ = INFINITY, x1_ = -INFINITY, y0_ = INFINITY, y1_ = -INFINITY;
     int firstRow_ = INT_MAX, lastRow_ = -1;
 };
 
-void Meter::curve(double bend, std::initializer_list<QPointF> hull, double copies) {
+void OutlineMeter::Impl::curve(double bend, std::initializer_list<QPointF> hull) {
     r_.segments += 1;
-    r_.qtPieces += copies * curvePieces(bend, kQtTolerance);
+    r_.qtPieces += curvePieces(bend, kQtTolerance);
     // Our coverage draws a curve wholly above, below or right of the picture as nothing, and one
     // wholly left of it as its chord.
     double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
@@ -135,10 +141,10 @@ void Meter::curve(double bend, std::initializer_list<QPointF> hull, double copie
         box(p);
     }
     if (ymax <= 0 || ymin >= height_ || xmin >= width_ || xmax <= 0) return;
-    r_.pieces += copies * curvePieces(bend, 1.0 / 32);
+    r_.pieces += curvePieces(bend, 1.0 / 32);
 }
 
-void Meter::edge(QPointF a, QPointF b, double copies) {
+void OutlineMeter::Impl::edge(QPointF a, QPointF b) {
     box(b);
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
     const double h = height_, w = width_;
@@ -146,20 +152,21 @@ void Meter::edge(QPointF a, QPointF b, double copies) {
     if (std::floor(std::max(a.y(), b.y())) < 0 || std::floor(std::min(a.y(), b.y())) >= h) return;
     const double steps = std::abs(std::floor(b.y()) - std::floor(a.y())) + std::abs(std::floor(b.x()) - std::floor(a.x())) + 1;
     if (a.y() > b.y()) std::swap(a, b);
+    const int r0 = std::clamp(static_cast<int>(std::floor(a.y())), 0, height_ - 1);
+    const int r1 = std::clamp(static_cast<int>(std::floor(b.y())), 0, height_ - 1);
+    s_->edges.push_back({static_cast<float>(std::min(steps, 1e30)), r0, r1});
     const double ya = std::max(a.y(), 0.0), yb = std::min(b.y(), h);
-    r_.qtSteps += copies * steps;
-    r_.qtStepRows += copies * steps * (std::max(yb - ya, 0.0) + 1);
     if (a.y() == b.y()) {
         // A flat edge takes Qt a single cell, and our coverage nothing.
-        addRows(a.y(), a.y(), 0, copies);
+        addRows(a.y(), a.y(), 0);
         return;
     }
     if (ya >= yb) return;
     const double dxdy = (b.x() - a.x()) / (b.y() - a.y());
     const double xa = a.x() + (ya - a.y()) * dxdy, xb = a.x() + (yb - a.y()) * dxdy;
     const double rows = std::ceil(yb) - std::floor(ya);
-    r_.rows += copies * rows;
-    r_.cells += copies * (std::abs(std::clamp(xb, 0.0, w) - std::clamp(xa, 0.0, w)) + rows);
+    r_.rows += rows;
+    r_.cells += std::abs(std::clamp(xb, 0.0, w) - std::clamp(xa, 0.0, w)) + rows;
     // Within the picture's columns the edge passes |dx/dy| cells a row; beside them one.
     const double rate = std::abs(dxdy);
     double inside0 = ya, inside1 = yb;
@@ -170,20 +177,21 @@ void Meter::edge(QPointF a, QPointF b, double copies) {
         inside0 = inside1 = yb;
     }
     if (inside0 < inside1) {
-        addRows(inside0, inside1, rate, copies);
-        if (ya < inside0) addRows(ya, inside0, 0, copies);
-        if (inside1 < yb) addRows(inside1, yb, 0, copies);
+        addRows(inside0, inside1, rate);
+        if (ya < inside0) addRows(ya, inside0, 0);
+        if (inside1 < yb) addRows(inside1, yb, 0);
     } else {
-        addRows(ya, yb, 0, copies);
+        addRows(ya, yb, 0);
     }
 }
 
 // Cells along rows y0..y1 (within the picture): `rate` a row plus the one the edge starts in.
-void Meter::addRows(double y0, double y1, double rate, double copies) {
+void OutlineMeter::Impl::addRows(double y0, double y1, double rate) {
     const int r0 = std::clamp(static_cast<int>(std::floor(y0)), 0, height_ - 1);
     const int r1 = std::clamp(static_cast<int>(std::ceil(y1)) - 1, r0, height_ - 1);
-    auto& [visits, rates] = arrays();
-    const auto cells = [&](double rows) { return copies * std::min(rate * rows + 1, rowCap_); };
+    auto& visits = s_->visits;
+    auto& rates = s_->rates;
+    const auto cells = [&](double rows) { return std::min(rate * rows + 1, rowCap_); };
     if (r0 == r1) {
         visits[size_t(r0)] += cells(y1 - y0);
     } else {
@@ -195,27 +203,190 @@ void Meter::addRows(double y0, double y1, double rate, double copies) {
     firstRow_ = std::min(firstRow_, r0), lastRow_ = std::max(lastRow_, r1);
 }
 
-Reach Meter::done() {
-    auto& [visits, rates] = arrays();
+std::vector<std::pair<int, int>> OutlineMeter::Impl::qtBands(int top, int bottom) const {
+    // The distinct cells up to each row: the cells a band holds.
+    std::vector<double> held(size_t(bottom - top) + 1, 0);
+    for (int r = top; r < bottom; ++r) held[size_t(r - top) + 1] = held[size_t(r - top)] + std::min(s_->visits[size_t(r)], rowCap_);
+    std::vector<std::pair<int, int>> bands, todo;
+    for (double pool = kQtFirstPool; pool <= kQtLastPool; pool *= 2) {
+        const double room = pool - kQtWorkerBytes;
+        const int size = std::max(1, static_cast<int>(room / (kQtCellBytes * 8)));
+        const int count = std::clamp((bottom - top) / size, 1, 39);
+        bool overflow = false;
+        for (int n = 0; n < count && !overflow; ++n) {
+            const int a = top + n * size, b = n == count - 1 ? bottom : a + size;
+            todo.assign(1, {a, b});
+            while (!todo.empty() && !overflow) {
+                const auto [from, to] = todo.back();
+                todo.pop_back();
+                bands.push_back({from, to});
+                const double cells = held[size_t(to - top)] - held[size_t(from - top)];
+                if (cells <= (room - kQtRowBytes * (to - from)) / kQtCellBytes) continue;
+                if (to - from == 1) overflow = true;  // a row alone overflows: Qt doubles the pool
+                const int mid = from + (to - from) / 2;
+                todo.push_back({from, mid}), todo.push_back({mid, to});
+            }
+        }
+        if (!overflow) break;
+    }
+    return bands;
+}
+
+Reach OutlineMeter::Impl::done() {
+    auto& visits = s_->visits;
+    auto& rates = s_->rates;
+    // The rows' cells, summed from their rates.
     double rate = 0;
     for (int r = firstRow_; r <= lastRow_; ++r) {
         rate += rates[size_t(r)];
-        const double v = visits[size_t(r)] + rate;
-        const double distinct = std::min(v, rowCap_);
-        // A cell is found by walking the row's list past the cells before it: half of them, as
-        // the cells of a row come in along it.
-        r_.qtListSteps += v * distinct / 2;
-        r_.qtCells += distinct;
-        r_.qtRowCells = std::max(r_.qtRowCells, distinct);
-        visits[size_t(r)] = rates[size_t(r)] = 0;
+        rates[size_t(r)] = 0;
+        visits[size_t(r)] += rate;
     }
     if (lastRow_ >= 0) rates[size_t(lastRow_) + 1] = 0;
+    // Qt draws the rows of the outline's box that lie in the picture, band by band.
+    const int top = std::clamp(static_cast<int>(std::floor(y0_)), 0, height_);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(y1_)), top, height_);
+    const std::vector<std::pair<int, int>> bands = top < bottom ? qtBands(top, bottom) : std::vector<std::pair<int, int>>();
+    // Each band walks every edge that meets its rows, and looks at every other edge.
+    std::vector<int> starts, ends;
+    starts.reserve(bands.size()), ends.reserve(bands.size());
+    for (const auto& [a, b] : bands) starts.push_back(a), ends.push_back(b);
+    std::sort(starts.begin(), starts.end()), std::sort(ends.begin(), ends.end());
+    for (const QtEdge& e : s_->edges) {
+        const auto meeting = std::upper_bound(starts.begin(), starts.end(), e.r1) - starts.begin() -
+                             (std::upper_bound(ends.begin(), ends.end(), e.r0) - ends.begin());
+        r_.qtWalk += double(e.steps) * static_cast<double>(std::max<ptrdiff_t>(meeting, 1));
+    }
+    r_.qtWalk += (r_.segments + r_.qtPieces) * static_cast<double>(std::max<size_t>(bands.size(), 1));
+    // Each band finds the cells of its rows in their lists: a cell walks past half of those
+    // before it, as the cells of a row come in along it.
+    std::vector<int> covered(size_t(height_) + 1, 0);
+    for (const auto& [a, b] : bands) ++covered[size_t(a)], --covered[size_t(b)];
+    int cover = 0;
+    for (int r = 0; r < height_; ++r) {
+        cover += covered[size_t(r)];
+        const double v = visits[size_t(r)];
+        if (v > 0) r_.qtList += v * std::min(v, rowCap_) / 2 * std::max(cover, 1);
+    }
+    for (int r = std::min(firstRow_, height_); r <= lastRow_; ++r) visits[size_t(r)] = 0;
     const double w = std::max(0.0, std::min<double>(x1_, width_) - std::max(x0_, 0.0));
     const double h = std::max(0.0, std::min<double>(y1_, height_) - std::max(y0_, 0.0));
     r_.pixels = w * h;
     r_.boxRows = h;
     return r_;
 }
+
+OutlineMeter::OutlineMeter(const QTransform& t, QSize size) : d_(std::make_unique<Impl>(t, size)) {}
+OutlineMeter::~OutlineMeter() = default;
+
+void OutlineMeter::add(std::span<const Segment> path) {
+    for (const Segment& s : path) {
+        if (s.kind == Segment::Move) d_->moveTo(d_->map(s.x, s.y));
+        else if (s.kind == Segment::LineTo) d_->lineTo(d_->map(s.x, s.y));
+        else d_->quadTo(d_->map(s.cx, s.cy), d_->map(s.x, s.y));
+    }
+}
+
+void OutlineMeter::add(const QPainterPath& path) {
+    const int n = path.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            d_->moveTo(d_->map(e.x, e.y));
+        } else if (e.type == QPainterPath::LineToElement) {
+            d_->lineTo(d_->map(e.x, e.y));
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            d_->cubicTo(d_->map(e.x, e.y), d_->map(c2.x, c2.y), d_->map(end.x, end.y));
+            i += 2;
+        }
+    }
+}
+
+Reach OutlineMeter::done() { return d_->done(); }
+
+double Reach::ours() const { return oursWalk() + kOwnPixel * pixels; }
+
+double Reach::oursWalk() const {
+    return kOwnSetup + kSegment * segments + kPiece * pieces + kOwnRow * rows + kOwnCell * cells;
+}
+
+double Reach::qt() const { return qtClip() + kQtPixel * pixels; }
+
+double Reach::qtClip() const {
+    return kQtSetup + kSegment * segments + kPiece * qtPieces + kQtStep * qtWalk + kQtListStep * qtList;
+}
+
+double Reach::hairline() const {
+    return kQtSetup + kSegment * segments + kPiece * qtPieces + kOwnRow * rows + kOwnCell * cells;
+}
+
+bool qtDraws(const Reach& r, QSize size) {
+    const double picture = double(size.width()) * size.height() * kQtPixel;
+    return r.qt() <= std::max(4 * r.ours(), picture);
+}
+
+Reach reach(std::span<const Segment> path, const QTransform& t, QSize size) {
+    OutlineMeter m(t, size);
+    m.add(path);
+    return m.done();
+}
+
+Reach reach(const QPainterPath& path, const QTransform& t, QSize size) {
+    OutlineMeter m(t, size);
+    m.add(path);
+    return m.done();
+}
+
+Reach strokeReach(const Line& line, std::span<const Segment> run, const QTransform& t, double halfWidth, QSize size) {
+    OutlineMeter meter(t, size);
+    OutlineMeter::Impl& m = *meter.d_;
+    const double limit = std::max(line.miterLimit, 1.0);
+    QPointF at, heading, first;
+    bool started = false;
+    // A join towards `to` at `where`, as far out as the line reaches round it.
+    const auto turn = [&](QPointF to, QPointF where) {
+        if (to.isNull()) return;
+        if (!heading.isNull()) {
+            const double a = std::abs(std::atan2(heading.x() * to.y() - heading.y() * to.x(),
+                                                 heading.x() * to.x() + heading.y() * to.y()));
+            const double miter = line.join == Join::Miter ? std::clamp(1 / std::cos(a / 2), 1.0, 2 * limit) : 1;
+            m.turn(m.map(where.x(), where.y()), halfWidth * miter);
+        }
+        heading = to;
+        if (!started) first = to, started = true;
+    };
+    // Each side of the run, the half width off it.
+    const auto normal = [](QPointF d) {
+        const double n = std::hypot(d.x(), d.y());
+        return n > 0 ? QPointF(-d.y() / n, d.x() / n) : QPointF();
+    };
+    for (const Segment& s : run) {
+        const QPointF to(s.x, s.y);
+        if (s.kind != Segment::Move) {
+            const QPointF a = m.map(at.x(), at.y()), b = m.map(s.x, s.y);
+            const QPointF c = s.kind == Segment::QuadTo ? QPointF(s.cx, s.cy) : to;
+            const QPointF cd = m.map(c.x(), c.y()), n1 = normal(cd - a), n2 = normal(b - cd), nc = normal(b - a);
+            turn(c - at, at);
+            if (s.kind == Segment::QuadTo) turn(to - c, (at + 2 * c + to) / 4);
+            for (const double side : {-halfWidth, halfWidth}) {
+                m.moveTo(a + side * n1);
+                if (s.kind == Segment::QuadTo) m.quadTo(cd + side * nc, b + side * n2);
+                else m.lineTo(b + side * n1);
+            }
+        }
+        at = to;
+    }
+    if (run.size() > 1 && run.front().x == run.back().x && run.front().y == run.back().y && !line.noClose) {
+        turn(first, at);
+    } else if (!run.empty()) {
+        for (const auto& [cap, end] : {std::pair{line.startCap, run.front()}, std::pair{line.endCap, run.back()}})
+            if (cap != Cap::None) m.turn(m.map(end.x, end.y), halfWidth * (cap == Cap::Square ? std::sqrt(2.0) : 1));
+    }
+    return meter.done();
+}
+
+namespace {
 
 // A piece of a run: a move to where the piece starts, then its edges.
 Path piece(std::span<const Segment> run, size_t from, size_t to) {
@@ -226,138 +397,89 @@ Path piece(std::span<const Segment> run, size_t from, size_t to) {
     return p;
 }
 
-constexpr size_t kPieceEdges = 4096;
+// Qt's stroker takes a step of work for each edge of a run and more for each curve, which it cuts
+// into curves of its own along each side, more the more the curve turns against the line's width
+// (at most 16); then a little for each element of the outline it makes: in nanoseconds.
+constexpr double kStrokeEdge = 1200, kStrokeCut = 3500, kStrokeElement = 150;
 
-}  // namespace
-
-double Reach::ours() const {
-    return kOwnSetup + kSegment * segments + kPiece * pieces + kOwnRow * rows + kOwnCell * cells + kOwnPixel * pixels;
+// The curves a side of the curve from `a` through `c` to `b` is cut into under a line `half` wide.
+double sideCuts(QPointF a, QPointF c, QPointF b, double half) {
+    const QPointF u = c - a, v = b - c;
+    const double bent = std::abs(std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y()));
+    const double chord = std::hypot(b.x() - a.x(), b.y() - a.y());
+    return chord > 0 ? std::min(16.0, 1 + std::ceil(half * bent / chord)) : 16;
 }
 
-double Reach::hairline() const {
-    return kQtSetup + kSegment * segments + kPiece * qtPieces + kOwnRow * rows + kOwnCell * cells;
-}
-
-double Reach::qt() const {
-    const double h = std::max(boxRows, 1.0);
-    // Bands of 30 rows at first; where their cells overflow the pool a band is halved and walked
-    // again, about twice as many times as the bands it takes to hold the cells. A row that alone
-    // overflows the pool has Qt double the pool and start again, with fewer bands each time.
-    const double first = std::min(std::ceil(h / kQtBandRows), 39.0);
-    double walk = 0, attempts = 0;
-    for (double pool = kQtPoolCells;; pool *= 2) {
-        const double held = std::ceil(qtCells / pool);
-        const double passes = std::min(first + 2 * std::max(0.0, held - first), 2 * h);
-        walk += qtSteps + qtStepRows * passes / h;
-        ++attempts;
-        if (qtRowCells <= pool) break;
-    }
-    return kQtSetup + kSegment * segments + kPiece * qtPieces + kQtStep * walk + kQtListStep * qtListSteps * attempts +
-           kQtPixel * pixels;
-}
-
-bool qtDraws(const Reach& r, QSize size) {
-    const double picture = double(size.width()) * size.height() * kQtPixel;
-    return r.qt() <= std::max(4 * r.ours(), picture);
-}
-
-Reach reach(std::span<const Segment> path, const QTransform& t, QSize size) {
-    Meter m(t, size);
-    for (const Segment& s : path) {
-        if (s.kind == Segment::Move) m.moveTo(m.map(s.x, s.y));
-        else if (s.kind == Segment::LineTo) m.lineTo(m.map(s.x, s.y));
-        else m.quadTo(m.map(s.cx, s.cy), m.map(s.x, s.y));
-    }
-    return m.done();
-}
-
-Reach reach(const QPainterPath& path, const QTransform& t, QSize size) {
-    Meter m(t, size);
-    const int n = path.elementCount();
-    for (int i = 0; i < n; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.type == QPainterPath::MoveToElement) {
-            m.moveTo(m.map(e.x, e.y));
-        } else if (e.type == QPainterPath::LineToElement) {
-            m.lineTo(m.map(e.x, e.y));
-        } else if (e.type == QPainterPath::CurveToElement && i + 2 < n) {
-            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-            m.cubicTo(m.map(e.x, e.y), m.map(c2.x, c2.y), m.map(end.x, end.y));
-            i += 2;
-        }
-    }
-    return m.done();
-}
-
-Reach strokeReach(const Line& line, std::span<const Segment> run, const QTransform& t, double halfWidth, QSize size) {
-    Meter m(t, size);
-    // Round a turn the outline reaches out the half width each way (a miter's point 1 / cos(a / 2)
-    // times that, up to its limit), and round a capped end as far.
-    const double limit = std::max(line.miterLimit, 1.0);
-    QPointF at, heading, first;
-    bool started = false;
-    // A turn of the run towards `to` at `where`.
-    const auto turn = [&](QPointF to, QPointF where, bool join) {
-        if (to.isNull()) return;
-        if (!heading.isNull()) {
-            const double a = std::abs(std::atan2(heading.x() * to.y() - heading.y() * to.x(),
-                                                 heading.x() * to.x() + heading.y() * to.y()));
-            const double miter = join && line.join == Join::Miter ? std::clamp(1 / std::cos(a / 2), 1.0, limit) : 1;
-            // Qt joins the inner side of every corner through the corner's own point, however
-            // slight the turn, so a join reaches the whole half width; a curve's own bend widens
-            // its outline by as much as it turns.
-            m.turn(m.map(where.x(), where.y()), halfWidth * miter, join ? 1 : std::max(a / M_PI, 1.0 / 16));
-        }
-        heading = to;
-        if (!started) first = to, started = true;
-    };
-    // Each side of the run lies the half width off it: an edge at each side of a straight piece;
-    // for a curve, Qt cuts each side into curves of its own, more the more the curve turns against
-    // the width, at most 16, each cut into pieces as it is filled. A curve turns along its middle.
-    const auto normal = [](QPointF d) {
-        const double n = std::hypot(d.x(), d.y());
-        return n > 0 ? QPointF(-d.y() / n, d.x() / n) : QPointF();
-    };
-    for (const Segment& s : run) {
+// The stroker's work for `edges` of a run under a line `half` wide, before the elements it makes,
+// and the most elements it can make: each side of an edge, its join's arc and the inner corner
+// through the join's point; three for each curve a side is cut into; caps.
+std::pair<double, double> strokeWork(std::span<const Segment> edges, double half) {
+    double work = 0, elements = 24;
+    QPointF at;
+    for (const Segment& s : edges) {
         const QPointF to(s.x, s.y);
-        if (s.kind == Segment::Move) {
-            at = to;
-            continue;
-        }
-        const QPointF a = m.map(at.x(), at.y()), b = m.map(s.x, s.y);
         if (s.kind == Segment::QuadTo) {
-            const QPointF c(s.cx, s.cy), cd = m.map(c.x(), c.y());
-            turn(c - at, at, true);
-            turn(to - c, (at + 2 * c + to) / 4, false);
-            const QPointF n1 = normal(cd - a), n2 = normal(b - cd), nc = normal((b - cd) + (cd - a));
-            const double bend = std::hypot(a.x() - 2 * cd.x() + b.x(), a.y() - 2 * cd.y() + b.y());
-            const double bent = std::abs(std::atan2(n1.x() * n2.y() - n1.y() * n2.x(), n1.x() * n2.x() + n1.y() * n2.y()));
-            const double chord = std::hypot(b.x() - a.x(), b.y() - a.y());
-            const double cuts = chord > 0 ? std::min(16.0, 1 + std::ceil(halfWidth * bent / chord)) : 16;
-            for (const double side : {-halfWidth, halfWidth}) {
-                m.moveTo(a + side * n1);
-                m.quadTo(cd + side * nc, b + side * n2);
-            }
-            m.sideCurves(2 * cuts, bend + halfWidth * bent);
-        } else {
-            turn(to - at, at, true);
-            const QPointF n = normal(b - a);
-            for (const double side : {-halfWidth, halfWidth}) {
-                m.moveTo(a + side * n);
-                m.lineTo(b + side * n);
-            }
-            m.sideEdges(2);
+            const double cuts = sideCuts(at, QPointF(s.cx, s.cy), to, half);
+            work += kStrokeEdge + kStrokeCut * cuts, elements += 2 * 3 * cuts + 12;
+        } else if (s.kind == Segment::LineTo) {
+            work += kStrokeEdge, elements += 12;
         }
         at = to;
     }
-    if (run.size() > 1 && run.front().x == run.back().x && run.front().y == run.back().y && !line.noClose) {
-        turn(first, at, true);
-    } else if (!run.empty()) {
-        const double square = std::sqrt(2.0);
-        for (const auto& [cap, end] : {std::pair{line.startCap, run.front()}, std::pair{line.endCap, run.back()}})
-            if (cap != Cap::None) m.turn(m.map(end.x, end.y), halfWidth * (cap == Cap::Square ? square : 1), 1);
+    return {work, elements};
+}
+
+}  // namespace
+
+bool plainLine(const Line& line, std::span<const Segment> run, const QTransform& t) {
+    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
+    const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
+    const double half = line.width / 2 * std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    const double miter = line.join == Join::Miter ? 2 * std::max(line.miterLimit, 1.0) : 1;
+    if (run.size() > 4096 || half > 32 || half * std::max(miter, std::sqrt(2.0)) > 64) return false;
+    QPointF at;
+    for (const Segment& s : run) {
+        if (s.kind == Segment::QuadTo && sideCuts(at, QPointF(s.cx, s.cy), QPointF(s.x, s.y), line.width / 2) > 2) return false;
+        at = QPointF(s.x, s.y);
     }
-    return m.done();
+    return true;
+}
+
+double mostStrokeWork(const Line& line, std::span<const Segment> run) {
+    const auto [work, most] = strokeWork(run, line.width / 2);
+    return work + kStrokeElement * most;
+}
+
+bool strokePieces(const Line& line, std::span<const Segment> run, double tolerance, size_t edges,
+                  const std::function<bool(double)>& mayStroke, const std::function<void(QPainterPath&&, double)>& take) {
+    if (run.size() < 2) return true;
+    edges = std::max<size_t>(edges, 2);
+    const size_t last = run.size() - 1;
+    for (size_t from = 0; from < last; from += edges - 1) {
+        const size_t to = std::min(last, from + edges);
+        const bool whole = from == 0 && to == last;
+        const Path cut = whole ? Path() : piece(run, from, to);
+        const std::span<const Segment> part = whole ? run : std::span<const Segment>(cut);
+        const auto [work, most] = strokeWork(part, line.width / 2);
+        if (!mayStroke(work + kStrokeElement * most)) return false;
+        const auto paid = [&](QPainterPath&& outline) { take(std::move(outline), work + kStrokeElement * outline.elementCount()); };
+        if (whole && onePenDraws(line, run)) {
+            QPainterPathStroker s;
+            s.setWidth(line.width);
+            s.setCapStyle(qtCap(line.startCap));
+            s.setJoinStyle(qtJoin(line.join));
+            s.setMiterLimit(line.miterLimit);
+            s.setCurveThreshold(tolerance);
+            paid(s.createStroke(toPath(part)));
+        } else {
+            Line l = line;
+            if (from > 0) l.startCap = Cap::None;
+            if (to < last) l.endCap = Cap::None;
+            paid(lineOutline(l, part));
+        }
+        if (to == last) break;
+    }
+    return true;
 }
 
 CoverageMask::Result fillCoverage(CoverageMask& mask, const Geometry& g, const Geometry::Filled& fill,
@@ -443,29 +565,5 @@ void intersect(CoverageMask::Result& a, const CoverageMask::Result& b) {
     }
 }
 
-void lineOutlinePieces(const Line& line, std::span<const Segment> run, const std::function<void(const QPainterPath&)>& take) {
-    if (run.size() < 2) return;
-    const size_t last = run.size() - 1;
-    for (size_t from = 0; from < last; from += kPieceEdges - 1) {
-        const size_t to = std::min(last, from + kPieceEdges);
-        const bool whole = from == 0 && to == last;
-        const Path cut = whole ? Path() : piece(run, from, to);
-        const std::span<const Segment> edges = whole ? run : std::span<const Segment>(cut);
-        if (whole && onePenDraws(line, run)) {
-            QPainterPathStroker s;
-            s.setWidth(line.width);
-            s.setCapStyle(qtCap(line.startCap));
-            s.setJoinStyle(qtJoin(line.join));
-            s.setMiterLimit(line.miterLimit);
-            take(s.createStroke(toPath(edges)));
-        } else {
-            Line l = line;
-            if (from > 0) l.startCap = Cap::None;
-            if (to < last) l.endCap = Cap::None;
-            take(lineOutline(l, edges));
-        }
-        if (to == last) break;
-    }
-}
 
 }  // namespace ledshow::swf

@@ -18,18 +18,37 @@ using namespace swf;
 
 namespace {
 
-// Stroking a line, by Qt or by us, works out each element of its outline (`Reach::strokeElements`);
-// a colour transform goes over every pixel of a bitmap, however small it is drawn; and a bitmap
-// seen through a transform is sampled for every pixel it covers: in nanoseconds.
-constexpr double kStrokeElementWork = 850, kRecolourWork = 12, kSampleWork = 6;
-// Turning a shape record into outlines for a frame, chaining its edges into contours.
-constexpr double kBuildWork = 110;
+// In nanoseconds: a colour transform goes over every pixel of a bitmap, however small it is drawn;
+// a bitmap seen through a transform is sampled for every pixel it covers, and decoded once for
+// every pixel it has; a gradient's brush works out its ramp (in linear light a few points between
+// every two stops) and Qt a colour table for it; the walk that builds a frame's outlines turns each
+// shape record into them, and decodes each pixel of video on the way to the frames shown.
+constexpr double kRecolourWork = 12, kSampleWork = 6, kDecodeWork = 25;
+constexpr double kGradientWork = 8000, kLinearStopWork = 10000;
+constexpr double kBuildWork = 140, kVideoWork = 8;
+// A line is stroked in pieces of this many edges, each paid for before the next is stroked.
+constexpr size_t kStrokePieceEdges = 512;
+
+double brushWork(const Fill& f) {
+    if (f.kind == FillKind::Solid || f.kind == FillKind::Bitmap) return 0;
+    return kGradientWork + (f.linearRgb ? kLinearStopWork * double(f.stops.size()) : 0);
+}
 
 // The largest stretch of `t`: how far a unit step goes at most.
 double stretch(const QTransform& t) {
     const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
     const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
     return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4 * det * det))) / 2);
+}
+
+// The scale Qt takes from a transform to follow curves when it strokes a line through it: the
+// longer of its columns or of its rows, whichever differ the more.
+double strokeScale(const QTransform& t) {
+    if (t.type() <= QTransform::TxTranslate) return 1;
+    if (t.type() == QTransform::TxScale) return std::max(std::abs(t.m11()), std::abs(t.m22()));
+    const double x1 = t.m11() * t.m11() + t.m21() * t.m21(), y1 = t.m12() * t.m12() + t.m22() * t.m22();
+    const double x2 = t.m11() * t.m11() + t.m12() * t.m12(), y2 = t.m21() * t.m21() + t.m22() * t.m22();
+    return std::sqrt(std::abs(x1 - y1) > std::abs(x2 - y2) ? std::max(x1, y1) : std::max(x2, y2));
 }
 
 // The rectangle of a picture `size` in its own pixels, as an outline.
@@ -149,7 +168,10 @@ void SwfRenderer::paintFills(QPainter& p, SwfMovie& movie, const DrawItem& item,
         // A bitmap that does not repeat is laid down as a picture cut to the fill: Qt walks the
         // picture's rectangle as another outline.
         std::optional<std::pair<QSize, QTransform>> picture;
+        if (!item.overrideColor) work += brushWork(f);
         if (!item.overrideColor && f.kind == FillKind::Bitmap) {
+            // A bitmap is decoded once, when first drawn: paid for before.
+            if (!spend(kDecodeWork * double(movie.bitmapDecodePixels(f.bitmapId)))) return;
             if (const BitmapPtr b = movie.bitmap(f.bitmapId)) {
                 work += kSampleWork * r.pixels;
                 if (!item.cx.identity()) work += kRecolourWork * double(b->width) * b->height;
@@ -268,8 +290,9 @@ void SwfRenderer::reachUnderLaterFills(QPainter& p, const DrawItem& item, size_t
     Line band;
     band.startCap = band.endCap = Cap::None;
     const Reach clip = reach(joined, p.transform(), size_), stroke = strokeReach(band, along, p.transform(), 1, size_);
+    const Fill& bandFill = g.fills[g.filled[fill].fill];
     if (!qtDraws(clip, size_) || !qtDraws(stroke, size_) ||
-        !afford(clip.qt() + stroke.qt() + kStrokeElementWork * stroke.strokeElements))
+        !afford(clip.qtClip() + stroke.qt() + mostStrokeWork(band, along) + brushWork(bandFill)))
         return;
     QPainterPath edges, inside = o.filled[fill];
     for (; seam != seams.pairs.end() && seam->below == below; ++seam) {
@@ -298,38 +321,91 @@ void SwfRenderer::paintLines(QPainter& p, const DrawItem& item, size_t from, siz
     for (size_t i = from; i < to && !cut_; ++i) {
         const Line& l = g.lines[g.stroked[i].line];
         QPen pen;
-        if (l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap) pen.setBrush(gradientBrush(l.fill, item.cx));
+        const bool gradient = l.hasFill && l.fill.kind != FillKind::Solid && l.fill.kind != FillKind::Bitmap;
+        if (gradient) pen.setBrush(gradientBrush(l.fill, item.cx));
         else pen.setColor(qtColor(item.cx.apply(l.hasFill ? l.fill.color : l.color)));
-        const bool hairline = l.width * scale < 1;
-        if (hairline) {
+        const std::span<const Segment> run = g.path(g.stroked[i]);
+        const double brush = gradient ? brushWork(l.fill) : 0;
+        if (l.width * scale < 1) {
+            // Qt draws a hairline a pixel at a time along the part of it that lies in the picture.
+            if (!spend(strokeReach(l, run, p.transform(), 0.5, size_).hairline() + brush)) return;
             pen.setCosmetic(true);
             pen.setWidthF(1);
-        } else {
-            pen.setWidthF(l.width);
-        }
-        const std::span<const Segment> run = g.path(g.stroked[i]);
-        const Reach r = strokeReach(l, run, p.transform(), hairline ? 0.5 : l.width * stretch(p.transform()) / 2, size_);
-        // Qt draws a hairline a pixel at a time along the part of it that lies in the picture. A
-        // line wider than the picture Qt outlines far past it.
-        const bool byQt = hairline || (qtDraws(r, size_) && l.width * stretch(p.transform()) <= std::max(size_.width(), size_.height()));
-        const double work = hairline ? r.hairline() : kStrokeElementWork * r.strokeElements + (byQt ? r.qt() : r.ours());
-        if (!spend(work)) return;
-        if (!byQt) {
-            lineOutlinePieces(l, run, [&](const QPainterPath& outline) {
-                addPath(*mask_, outline, p.transform());
-            });
-            paintThrough(p, mask_->finish(CoverageMask::Rule::NonZero), [&](QPainter& layer) { fillAll(layer, pen.brush()); });
+            pen.setCapStyle(qtCap(l.startCap));
+            pen.setJoinStyle(qtJoin(l.join));
+            pen.setMiterLimit(l.miterLimit);
+            p.strokePath(outlines(item.geometry).stroked[i], pen);
             continue;
         }
-        if (!pen.isCosmetic() && !onePenDraws(l, run)) {
-            p.fillPath(lineOutline(l, run), pen.brush());
-            continue;
-        }
-        pen.setCapStyle(qtCap(l.startCap));
-        pen.setJoinStyle(qtJoin(l.join));
-        pen.setMiterLimit(l.miterLimit);
-        p.strokePath(outlines(item.geometry).stroked[i], pen);
+        pen.setWidthF(l.width);
+        if (!spend(brush) || !paintLine(p, item, i, pen)) return;
     }
+}
+
+// A line wider than a pixel. A plain line is metered from its run and, where Qt draws it quickly,
+// stroked by Qt. Any other has its outline made in pieces, each paid for as it is made, and is
+// metered as the outline it is; then Qt strokes the line (making the outline again), or our
+// coverage fills the outline made.
+bool SwfRenderer::paintLine(QPainter& p, const DrawItem& item, size_t i, const QPen& pen) {
+    const Geometry& g = *item.geometry;
+    const Line& l = g.lines[g.stroked[i].line];
+    const std::span<const Segment> run = g.path(g.stroked[i]);
+    const double reach = stretch(p.transform());
+    if (plainLine(l, run, p.transform())) {
+        const Reach r = strokeReach(l, run, p.transform(), l.width * reach / 2, size_);
+        // A line whose outline reaches no pixel of the picture shows nothing.
+        if (r.pixels <= 0) return spend(r.oursWalk());
+        if (qtDraws(r, size_)) {
+            if (!spend(mostStrokeWork(l, run) + r.qt())) return false;
+            paintLineByQt(p, item, i, pen);
+            return true;
+        }
+    }
+    OutlineMeter meter(p.transform(), size_);
+    std::vector<QPainterPath> pieces;
+    double stroking = 0;
+    // Curves are followed as closely as Qt follows them when it strokes the line.
+    const double scale = strokeScale(p.transform());
+    const bool whole = strokePieces(
+        l, run, scale > 0 ? 0.25 / scale : 0.25, kStrokePieceEdges,
+        [&](double most) { return most <= static_cast<double>(workLeft_); },
+        [&](QPainterPath&& outline, double work) {
+            stroking += work;
+            afford(work);
+            meter.add(outline);
+            pieces.push_back(std::move(outline));
+        });
+    if (!whole) {
+        cut_ = true;
+        return false;
+    }
+    const Reach r = meter.done();
+    // A line wider than the picture Qt outlines far past it.
+    const bool byQt = qtDraws(r, size_) && l.width * reach <= std::max(size_.width(), size_.height());
+    // Qt strokes the run again itself, or fills our outline of a line whose ends differ.
+    if (!spend(byQt ? stroking + r.qt() : r.ours())) return false;
+    if (!byQt) {
+        for (const QPainterPath& outline : pieces) addPath(*mask_, outline, p.transform());
+        paintThrough(p, mask_->finish(CoverageMask::Rule::NonZero), [&](QPainter& layer) { fillAll(layer, pen.brush()); });
+        return true;
+    }
+    paintLineByQt(p, item, i, pen);
+    return true;
+}
+
+void SwfRenderer::paintLineByQt(QPainter& p, const DrawItem& item, size_t i, const QPen& pen) {
+    const Geometry& g = *item.geometry;
+    const Line& l = g.lines[g.stroked[i].line];
+    const std::span<const Segment> run = g.path(g.stroked[i]);
+    if (!onePenDraws(l, run)) {
+        p.fillPath(lineOutline(l, run), pen.brush());
+        return;
+    }
+    QPen stroke = pen;
+    stroke.setCapStyle(qtCap(l.startCap));
+    stroke.setJoinStyle(qtJoin(l.join));
+    stroke.setMiterLimit(l.miterLimit);
+    p.strokePath(outlines(item.geometry).stroked[i], stroke);
 }
 
 QImage SwfRenderer::render(SwfMovie& movie, QSize size, int zoomPercent) {
@@ -376,11 +452,13 @@ void SwfRenderer::paintFrame(QImage& image, SwfMovie& movie, int zoomPercent) {
     const uint64_t pixels = static_cast<uint64_t>(size.width()) * static_cast<uint64_t>(size.height());
     workLeft_ = workGiven_ = std::max(kLeastWork, kWorkPerPixel * pixels);
     cut_ = false;
-    size_t built = 0;
-    const std::vector<DrawItem> items = movie.drawList(&listCut_, &built);
+    // The walk builds no more outlines than the frame's work can pay for.
+    SwfMovie::WalkWork walk;
+    const std::vector<DrawItem> items = movie.drawList(&listCut_, &walk, static_cast<size_t>(double(workLeft_) / kBuildWork));
     // The walk that built the frame's outlines has taken its time already: the drawing gets what
     // is left of the frame's work.
-    workLeft_ -= std::min(workLeft_, static_cast<uint64_t>(kBuildWork * double(built)));
+    const double walked = kBuildWork * double(walk.records) + kVideoWork * double(walk.videoPixels);
+    workLeft_ -= std::min(workLeft_, static_cast<uint64_t>(walked));
     QPainter base(&image);
     base.setRenderHint(QPainter::Antialiasing);
     Canvas canvas{&base, stageTransform(movie, size, zoomPercent)};
@@ -446,7 +524,7 @@ SwfRenderer::OpenClip SwfRenderer::openClip(Canvas& canvas, const DrawItem& item
             const Reach r = reach(g->path(f), t, size_);
             ++count;
             qtWould = qtWould && qtDraws(r, size_);
-            byQt += r.qt(), byMask += r.ours();
+            byQt += r.qtClip(), byMask += r.ours();
         }
     }
     const bool ours = count != 1 || !qtWould;

@@ -102,6 +102,9 @@ private:
     // The fills [from, to) and the lines [from, to) of a shape, with the shape's transform set.
     void paintFills(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, size_t from, size_t to);
     void paintLines(QPainter& p, const swf::DrawItem& item, size_t from, size_t to);
+    // Line `i` of the item, wider than a pixel, with `pen`; false when the frame's work ran out.
+    bool paintLine(QPainter& p, const swf::DrawItem& item, size_t i, const QPen& pen);
+    void paintLineByQt(QPainter& p, const swf::DrawItem& item, size_t i, const QPen& pen);
     void reachUnderLaterFills(QPainter& p, const swf::DrawItem& item, size_t fill);
     // Paints fill `f` over `path`, or over the whole of what `p` paints on when there is none.
     void paintFillStyle(QPainter& p, SwfMovie& movie, const swf::DrawItem& item, const swf::Fill& f,
