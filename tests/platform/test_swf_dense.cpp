@@ -303,5 +303,37 @@ TEST(SwfDense, EachOutlineGoesToTheRasteriserThatDrawsItQuickly) {
     for (const auto& c : cases) EXPECT_EQ(swf::qtDraws(swf::reach(c.outline, c.t, size), size), c.byQt) << c.what;
 }
 
+// A line is metered from its run only where its outline keeps close to it; a wide one, one whose
+// miters reach far out, or one of curves far tighter than its width, from the outline stroking
+// makes of it.
+TEST(SwfDense, OnlyLinesThatKeepCloseToTheirRunAreMeteredFromIt) {
+    const QTransform fit = QTransform::fromScale(768.0 / (300 * kTw), 768.0 / (300 * kTw));
+    const auto line = [](double widthPx, swf::Join join, double miterLimit) {
+        swf::Line l;
+        l.width = widthPx * kTw;
+        l.join = join;
+        l.miterLimit = miterLimit;
+        return l;
+    };
+    swf::Path stairs, tightCurves;
+    for (int k = 0; k <= 100; ++k) stairs.push_back({k ? swf::Segment::LineTo : swf::Segment::Move, float(k % 2 * 2000), float(k * 40), 0, 0});
+    tightCurves.push_back({swf::Segment::Move, 0, 0, 0, 0});
+    for (int k = 1; k <= 100; ++k) tightCurves.push_back({swf::Segment::QuadTo, float(k * 40), 0, float(k * 40 - 20), float(k % 2 ? 30 : -30)});
+    const struct {
+        const char* what;
+        swf::Line line;
+        const swf::Path& run;
+        QTransform t;
+        bool plain;
+    } cases[] = {
+        {"stairs 6 px wide, round joins", line(6, swf::Join::Round, 3), stairs, fit, true},
+        {"the same 40 times as large", line(6, swf::Join::Round, 3), stairs, QTransform::fromScale(40, 40) * fit, false},
+        {"miter joins of limit 12", line(6, swf::Join::Miter, 12), stairs, fit, false},
+        {"curves of 2 px stroked 40 px wide", line(40, swf::Join::Round, 3), tightCurves, fit, false},
+        {"the same curves 1 px wide", line(1, swf::Join::Round, 3), tightCurves, fit, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(swf::plainLine(c.line, c.run, c.t), c.plain) << c.what;
+}
+
 }  // namespace
 }  // namespace ledshow
