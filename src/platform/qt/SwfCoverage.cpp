@@ -431,10 +431,14 @@ std::pair<double, double> strokeWork(std::span<const Segment> edges, double half
 
 }  // namespace
 
-bool plainLine(const Line& line, std::span<const Segment> run, const QTransform& t) {
+double stretch(const QTransform& t) {
     const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
     const double sum = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    const double half = line.width / 2 * std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    return std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+}
+
+bool plainLine(const Line& line, std::span<const Segment> run, const QTransform& t) {
+    const double half = line.width / 2 * stretch(t);
     const double miter = line.join == Join::Miter ? 2 * std::max(line.miterLimit, 1.0) : 1;
     if (run.size() > 4096 || half > 32 || half * std::max(miter, std::sqrt(2.0)) > 64) return false;
     QPointF at;

@@ -91,6 +91,9 @@ bool qtDraws(const Reach& r, QSize size);
 bool strokePieces(const Line& line, std::span<const Segment> run, double tolerance, size_t edges,
                   const std::function<bool(double mostWork)>& mayStroke,
                   const std::function<void(QPainterPath&&, double work)>& take);
+// The largest stretch of `t`: how far a unit step goes at most.
+double stretch(const QTransform& t);
+
 // Whether `line` along `run`, after `t`, is a plain line whose outline keeps close to the run: at
 // most 32 pixels half wide, its joins and caps within 64 pixels, no curve so tight against the
 // width that stroking cuts it into more than two, a few thousand points at most. Such a line is

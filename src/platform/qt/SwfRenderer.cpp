@@ -34,13 +34,6 @@ double brushWork(const Fill& f) {
     return kGradientWork + (f.linearRgb ? kLinearStopWork * double(f.stops.size()) : 0);
 }
 
-// The largest stretch of `t`: how far a unit step goes at most.
-double stretch(const QTransform& t) {
-    const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22();
-    const double s = a * a + b * b + c * c + d * d, det = a * d - b * c;
-    return std::sqrt((s + std::sqrt(std::max(0.0, s * s - 4 * det * det))) / 2);
-}
-
 // The scale Qt takes from a transform to follow curves when it strokes a line through it: the
 // longer of its columns or of its rows, whichever differ the more.
 double strokeScale(const QTransform& t) {
